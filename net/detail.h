@@ -1,0 +1,140 @@
+#pragma once
+// Internal to net/: the pieces the servers and the client share (runtime internals, address
+// parsing, listeners, deadlines, blocking waits). Includes Asio, so never include it from a public
+// header.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "net/runtime.h"
+
+namespace tavelo::net {
+
+namespace asio = boost::asio;
+using Tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+struct Runtime::Impl {
+  Impl(int ioThreads, int workers);
+  ~Impl();  // stops the I/O threads first, then the workers
+
+  asio::io_context ioc;
+  asio::executor_work_guard<asio::io_context::executor_type> guard;
+  asio::thread_pool pool;
+  std::vector<std::thread> ioThreads;
+  // Set once the I/O threads have been joined: no completion handler will run any more, so
+  // blocking callers stop waiting for one.
+  std::atomic<bool> ioStopped{false};
+
+  bool onIoThread() const;
+};
+
+// Converts a boost::system error to std::error_code. Errors of the generic/system categories keep
+// their std::errc meaning (so address_in_use compares equal to std::errc::address_in_use); others
+// (SSL, Beast, Asio's own) keep their category and message.
+std::error_code toStd(const boost::system::error_code& ec);
+
+// "host:port", ":port" (every interface), "[v6]:port"; a host name is resolved (first address).
+// anyInterface is true for ":port".
+std::error_code parseListenAddress(const std::string& address, Tcp::endpoint& out,
+                                   bool& anyInterface);
+
+// Opens, binds and listens. ":port" prefers a dual-stack IPv6 socket (v6_only off) and falls back
+// to IPv4 0.0.0.0. reuse_address is set (a port held by another listener still fails with
+// address_in_use).
+std::error_code openListener(Tcp::acceptor& acceptor, const std::string& address);
+
+// The peer's address text; IPv4-mapped IPv6 addresses are written as plain IPv4.
+std::string remoteIpOf(const Tcp::socket& socket);
+
+// Accept errors after which accepting may go on after a short pause (descriptor exhaustion, a
+// peer that gave up before the accept completed).
+bool isTransientAcceptError(const boost::system::error_code& ec);
+
+// A single deadline on a strand: when it passes, onExpire runs (on the strand). Re-arming with a
+// later time does not touch the timer (the pending wait re-arms itself when it fires), so a
+// deadline per message costs no timer operation in the common case. All calls on the strand.
+class Deadline {
+ public:
+  Deadline(const asio::any_io_executor& strand, std::function<void()> onExpire)
+      : timer_(strand), onExpire_(std::move(onExpire)) {}
+  // keep: held by the pending wait (keeps the owner alive until the wait ends).
+  void expireAt(Clock::time_point when, const std::shared_ptr<void>& keep);
+  void expireAfter(Millis d, const std::shared_ptr<void>& keep) { expireAt(Clock::now() + d, keep); }
+  void disarm();  // no deadline; drops the pending wait
+
+ private:
+  void startWait(const std::shared_ptr<void>& keep);
+
+  asio::steady_timer timer_;
+  std::function<void()> onExpire_;
+  Clock::time_point deadline_ = Clock::time_point::max();
+  bool waiting_ = false;
+  std::uint64_t gen_ = 0;
+};
+
+// One outstanding asynchronous operation that a non-I/O thread waits for.
+class Completion {
+ public:
+  void reset() {
+    std::lock_guard lk(mu_);
+    done_ = false;
+    ec_ = {};
+  }
+  void complete(std::error_code ec) {
+    {
+      std::lock_guard lk(mu_);
+      done_ = true;
+      ec_ = ec;
+    }
+    cv_.notify_all();
+  }
+  // Waits until completed or `limit` has passed (false), or the runtime's I/O has stopped
+  // (false, stopped set).
+  bool waitFor(Runtime::Impl& rt, Millis limit, std::error_code& ec, bool& stopped);
+  // Waits until completed or the runtime's I/O has stopped (false).
+  bool wait(Runtime::Impl& rt, std::error_code& ec);
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::error_code ec_;
+};
+
+// The live connections of a server: each registers a closer (which posts an abrupt close to its
+// strand) so the server's destructor can close them all and wait until every one has ended.
+class LiveSet {
+ public:
+  // Returns 0 when the set is already closing (the caller then closes its connection itself).
+  std::uint64_t add(std::function<void()> closer);
+  void remove(std::uint64_t id);
+  void closeAll();  // from now on add() refuses
+  // Waits until none are left (or the runtime's I/O has stopped: then nothing will end them).
+  void waitEmpty(Runtime::Impl& rt);
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool closing_ = false;
+  std::uint64_t next_ = 1;
+  std::unordered_map<std::uint64_t, std::function<void()>> items_;
+};
+
+}  // namespace tavelo::net

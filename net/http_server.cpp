@@ -1,0 +1,353 @@
+// Plain HTTP/1.1 server with keep-alive: one coroutine per connection on its strand; handlers run
+// on the worker pool.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/span_body.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "net/detail.h"
+#include "net/http_server.h"
+
+namespace tavelo::net {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+using asio::awaitable;
+constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
+
+// ---------------------------------------------------------------------------------------------
+// Request/response helpers
+
+namespace {
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+std::string_view HttpRequest::header(std::string_view name) const {
+  for (const auto& [k, v] : headers) {
+    if (equalsIgnoreCase(k, name)) return v;
+  }
+  return {};
+}
+
+HttpResponse HttpResponse::text(int status, std::string body) {
+  HttpResponse r;
+  r.status = status;
+  r.contentType = "text/plain; charset=utf-8";
+  r.body = std::make_shared<const std::string>(std::move(body));
+  return r;
+}
+
+HttpResponse HttpResponse::json(std::string body, int status) {
+  HttpResponse r;
+  r.status = status;
+  r.contentType = "application/json; charset=utf-8";
+  r.body = std::make_shared<const std::string>(std::move(body));
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server
+
+namespace {
+
+constexpr std::uint32_t kHeaderLimit = 16 * 1024;
+constexpr Millis kHeaderTime{30000};   // from the first byte of a request to the end of its header
+constexpr Millis kIdleTime{60000};     // keep-alive: waiting for the next request
+constexpr Millis kStallTime{30000};    // body read / response write: each step must progress
+constexpr Millis kLingerTime{500};     // after refusing a body: let the client read our reply
+constexpr Millis kAcceptRetry{100};
+
+struct HttpConn : std::enable_shared_from_this<HttpConn> {
+  explicit HttpConn(Tcp::socket s)
+      : socket(std::move(s)), deadline(socket.get_executor(), [this] { closeNow(); }) {}
+
+  void closeNow() {
+    if (closed) return;
+    closed = true;
+    deadline.disarm();
+    boost::system::error_code ignored;
+    socket.shutdown(Tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+  }
+  void close() {
+    if (auto self = weak_from_this().lock()) {
+      asio::post(socket.get_executor(), [self] { self->closeNow(); });
+    }
+  }
+
+  Tcp::socket socket;  // its executor is the connection's strand
+  Deadline deadline;
+  bool closed = false;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+  struct State {
+    State(Runtime::Impl& r, HttpHandler& h) : rt(r), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+    Runtime::Impl& rt;
+    HttpHandler& handler;
+    Tcp::acceptor acceptor;  // on its own strand
+    LiveSet live;
+    std::atomic<bool> stopping{false};
+    Completion served;  // the accept loop has ended
+  };
+
+  Impl(Runtime::Impl& rt, HttpHandler& h) : state(std::make_shared<State>(rt, h)) {}
+
+  std::shared_ptr<State> state;
+  std::atomic<std::uint16_t> port{0};
+  bool listening = false;
+  std::atomic<bool> serving{false};
+
+  static awaitable<std::error_code> acceptLoop(std::shared_ptr<State> st);
+  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<HttpConn> c);
+  static awaitable<bool> writeResponse(HttpConn& c, const HttpResponse& res, unsigned version,
+                                       bool head, bool keepAlive);
+};
+
+awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> st) {
+  for (;;) {
+    auto [ec, socket] = co_await st->acceptor.async_accept(asio::make_strand(st->rt.ioc), kAwait);
+    if (st->stopping) co_return std::make_error_code(std::errc::operation_canceled);
+    if (ec) {
+      if (isTransientAcceptError(ec)) {
+        asio::steady_timer pause(st->acceptor.get_executor(), kAcceptRetry);
+        co_await pause.async_wait(kAwait);
+        continue;
+      }
+      co_return toStd(ec);
+    }
+    auto c = std::make_shared<HttpConn>(std::move(socket));
+    auto ex = c->socket.get_executor();
+    asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+  }
+}
+
+// Writes one response, each write step bounded by kStallTime. False when the connection broke.
+awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse& res,
+                                                unsigned version, bool head, bool keepAlive) {
+  http::response<http::span_body<const char>> msg;
+  msg.version(version);
+  msg.result(static_cast<unsigned>(res.status));
+  if (!res.contentType.empty()) msg.set(http::field::content_type, res.contentType);
+  for (const auto& [name, value] : res.headers) msg.insert(name, value);
+  const std::size_t size = res.body ? res.body->size() : 0;
+  if (head) {
+    msg.content_length(size);
+  } else {
+    if (size) msg.body() = http::span_body<const char>::value_type(res.body->data(), size);
+    msg.prepare_payload();
+  }
+  msg.keep_alive(keepAlive);
+  // The body is referenced, not copied; `res` (and its shared body) outlives this coroutine.
+  http::response_serializer<http::span_body<const char>> sr(msg);
+  while (!sr.is_done()) {
+    c.deadline.expireAfter(kStallTime, c.shared_from_this());
+    auto [ec, n] = co_await http::async_write_some(c.socket, sr, kAwait);
+    if (ec) co_return false;
+  }
+  c.deadline.disarm();
+  co_return true;
+}
+
+awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
+                                                  std::shared_ptr<HttpConn> c) {
+  const auto liveId = st->live.add([weak = std::weak_ptr<HttpConn>(c)] {
+    if (auto conn = weak.lock()) conn->close();
+  });
+  if (liveId == 0) co_return;
+  struct Unregister {
+    State& st;
+    std::uint64_t id;
+    ~Unregister() { st.live.remove(id); }
+  } unregister{*st, liveId};
+
+  const std::string remoteIp = remoteIpOf(c->socket);
+  beast::flat_buffer buffer;
+  bool first = true;
+  bool linger = false;
+  for (;;) {
+    if (!first && buffer.size() == 0) {
+      // Keep-alive: wait for the next request's first byte.
+      c->deadline.expireAfter(kIdleTime, c);
+      auto [wec] = co_await c->socket.async_wait(Tcp::socket::wait_read, kAwait);
+      if (wec || c->closed) break;
+    }
+    first = false;
+
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(kHeaderLimit);
+    parser.body_limit(boost::none);  // decided per path once the header is known
+    c->deadline.expireAfter(kHeaderTime, c);
+    auto [hec, hn] = co_await http::async_read_header(c->socket, buffer, parser, kAwait);
+    if (hec) {
+      if (!c->closed && hec != http::error::end_of_stream && hec != asio::error::eof &&
+          hec != asio::error::connection_reset && parser.got_some()) {
+        HttpResponse err = hec == http::error::header_limit
+                               ? HttpResponse::text(431, "Request Header Fields Too Large\n")
+                               : HttpResponse::text(400, "Bad Request\n");
+        co_await writeResponse(*c, err, 11, false, false);
+      }
+      break;
+    }
+
+    auto& head = parser.get();
+    HttpRequest req;
+    req.method.assign(head.method_string().data(), head.method_string().size());
+    req.target.assign(head.target().data(), head.target().size());
+    const auto q = req.target.find('?');
+    req.path = req.target.substr(0, q);
+    if (q != std::string::npos) req.query = req.target.substr(q + 1);
+    req.headers.reserve(std::distance(head.begin(), head.end()));
+    for (const auto& field : head) {
+      req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    }
+    req.remoteIp = remoteIp;
+    const bool isHead = head.method() == http::verb::head;
+    const unsigned version = head.version() == 10 ? 10 : 11;
+
+    const std::size_t limit = st->handler.bodyLimit(req.path);
+    bool tooLarge = false;
+    if (!parser.is_done()) {
+      if (auto len = parser.content_length(); len && *len > limit) {
+        tooLarge = true;
+      } else {
+        if (beast::iequals(head[http::field::expect], "100-continue")) {
+          static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+          c->deadline.expireAfter(kStallTime, c);
+          auto [cec, cn] = co_await asio::async_write(
+              c->socket, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
+          if (cec) break;
+        }
+        parser.body_limit(limit);
+        bool broken = false;
+        while (!parser.is_done()) {
+          c->deadline.expireAfter(kStallTime, c);  // each step must make progress
+          auto [bec, bn] = co_await http::async_read_some(c->socket, buffer, parser, kAwait);
+          if (bec == http::error::body_limit) {
+            tooLarge = true;
+            break;
+          }
+          if (bec) {
+            broken = true;
+            break;
+          }
+        }
+        if (broken) break;
+      }
+    }
+    c->deadline.disarm();  // the handler may take its time
+    if (tooLarge) {
+      req.bodyTooLarge = true;
+    } else {
+      req.body = std::move(head.body());
+    }
+    const bool keepAlive = head.keep_alive() && !tooLarge;
+
+    // The handler runs on a worker; the coroutine resumes on this connection's strand.
+    HttpResponse res;
+    bool failed = false;
+    try {
+      res = co_await asio::co_spawn(
+          st->rt.pool.get_executor(),
+          [&]() -> awaitable<HttpResponse> { co_return st->handler.handle(req); },
+          asio::use_awaitable);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "net: http handler failed: %s\n", e.what());
+      failed = true;
+    } catch (...) {
+      failed = true;
+    }
+    if (failed) res = HttpResponse::text(500, "Internal Server Error\n");
+    if (c->closed) break;
+    if (!co_await writeResponse(*c, res, version, isHead, keepAlive)) break;
+    if (!keepAlive) {
+      linger = tooLarge;
+      break;
+    }
+  }
+
+  if (linger && !c->closed) {
+    // The client may still be sending the refused body; closing now could reset the connection
+    // before it reads the reply. Stop sending, drain for a moment, then close.
+    boost::system::error_code ignored;
+    c->socket.shutdown(Tcp::socket::shutdown_send, ignored);
+    c->deadline.expireAfter(kLingerTime, c);
+    char sink[16384];
+    for (;;) {
+      auto [rec, n] = co_await c->socket.async_read_some(asio::buffer(sink), kAwait);
+      if (rec) break;
+    }
+  }
+  c->closeNow();
+}
+
+HttpServer::HttpServer(Runtime& runtime, HttpHandler& handler)
+    : impl_(std::make_unique<Impl>(runtime.impl(), handler)) {}
+
+HttpServer::~HttpServer() {
+  auto& st = *impl_->state;
+  st.stopping = true;
+  asio::post(st.acceptor.get_executor(), [s = impl_->state] {
+    boost::system::error_code ignored;
+    s->acceptor.close(ignored);
+  });
+  st.live.closeAll();
+  if (!st.rt.onIoThread()) {
+    st.live.waitEmpty(st.rt);
+    if (impl_->serving) {
+      std::error_code ignored;
+      st.served.wait(st.rt, ignored);
+    }
+  }
+}
+
+std::error_code HttpServer::listen(const std::string& address) {
+  if (impl_->listening) return std::make_error_code(std::errc::already_connected);
+  auto& st = *impl_->state;
+  if (auto err = openListener(st.acceptor, address)) return err;
+  boost::system::error_code ec;
+  impl_->port = st.acceptor.local_endpoint(ec).port();
+  impl_->listening = true;
+  return {};
+}
+
+std::uint16_t HttpServer::port() const { return impl_->port; }
+
+std::error_code HttpServer::serve() {
+  auto st = impl_->state;
+  if (!impl_->listening) return std::make_error_code(std::errc::bad_file_descriptor);
+  if (st->rt.onIoThread()) return std::make_error_code(std::errc::resource_deadlock_would_occur);
+  if (impl_->serving.exchange(true)) return std::make_error_code(std::errc::operation_in_progress);
+  st->served.reset();
+  asio::co_spawn(st->acceptor.get_executor(), Impl::acceptLoop(st),
+                 [st](std::exception_ptr ep, std::error_code ec) {
+                   if (ep) ec = std::make_error_code(std::errc::io_error);
+                   st->served.complete(ec);
+                 });
+  std::error_code ec;
+  if (!st->served.wait(st->rt, ec)) return std::make_error_code(std::errc::operation_canceled);
+  return ec;
+}
+
+}  // namespace tavelo::net

@@ -1,0 +1,66 @@
+#pragma once
+// Plain HTTP/1.1 server with keep-alive. The application sees whole requests and returns whole
+// responses; its handler runs on a worker thread, so it may block.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "net/runtime.h"
+
+namespace tavelo::net {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method;  // "GET", "POST", ...
+  std::string target;  // as received
+  std::string path;    // target without the query
+  std::string query;   // after '?', still escaped
+  Headers headers;
+  std::string body;
+  bool bodyTooLarge = false;  // the body passed the route's limit; `body` is then empty
+  std::string remoteIp;
+
+  // First header with that name (case-insensitive), or empty.
+  std::string_view header(std::string_view name) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType;
+  Headers headers;
+  // Shared so large bodies (frames, files) are served without copying them.
+  std::shared_ptr<const std::string> body;
+
+  static HttpResponse text(int status, std::string body);
+  static HttpResponse json(std::string body, int status = 200);
+};
+
+class HttpHandler {
+ public:
+  virtual ~HttpHandler() = default;
+  // Largest body accepted for this path.
+  virtual std::size_t bodyLimit(std::string_view path) const = 0;
+  virtual HttpResponse handle(const HttpRequest& request) = 0;
+};
+
+class HttpServer {
+ public:
+  HttpServer(Runtime& runtime, HttpHandler& handler);
+  ~HttpServer();
+  // Binds and listens; std::errc::address_in_use tells that the address is taken.
+  std::error_code listen(const std::string& address);
+  std::uint16_t port() const;
+  // Serves until accepting fails; blocks the calling thread and returns the error.
+  std::error_code serve();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavelo::net

@@ -1,0 +1,538 @@
+// Tests of the network layer over loopback: TLS WebSocket server and client, HTTP server, runtime.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "net/http_server.h"
+#include "net/runtime.h"
+#include "net/ws_client.h"
+#include "net/ws_server.h"
+#include "test_tls.h"
+
+namespace tavelo::net {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TcpClient;
+using Clock = std::chrono::steady_clock;
+
+const testing::TestCert& cert() {
+  static const testing::TestCert c = testing::makeSelfSigned();
+  return c;
+}
+
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds limit = 3000ms) {
+  const auto end = Clock::now() + limit;
+  while (!pred()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+long long msSince(Clock::time_point t0) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+}
+
+// ------------------------------------------------------------------------------------------------
+// WebSocket fixtures
+
+struct TestHandler : WsHandler {
+  explicit TestHandler(Runtime& r) : rt(r) {}
+
+  struct Session : WsSession {
+    Session(TestHandler& h, std::shared_ptr<WsConnection> c) : h(h), conn(std::move(c)) {}
+    bool onMessage(std::string_view payload, MessageKind kind) override {
+      if (h.messages++ == 0) {
+        // Blocking writes are refused on an I/O thread.
+        h.ioWrite = conn->write("x", MessageKind::text, 1s);
+      }
+      if (h.echo) {
+        h.rt.post([c = conn, copy = std::string(payload), kind] {
+          (void)c->write(copy, kind, 2s);
+        });
+      }
+      return true;
+    }
+    void onClose() override { h.closes++; }
+    TestHandler& h;
+    std::shared_ptr<WsConnection> conn;
+  };
+
+  std::optional<Refusal> check(const UpgradeRequest& request) override {
+    checks++;
+    {
+      std::lock_guard lk(mu);
+      requests.push_back(request);
+    }
+    if (refuseUnless.empty() || request.target.find(refuseUnless) != std::string::npos) {
+      return std::nullopt;
+    }
+    return Refusal{403, "token invalido"};
+  }
+
+  std::unique_ptr<WsSession> open(std::shared_ptr<WsConnection> connection) override {
+    opens++;
+    {
+      std::lock_guard lk(mu);
+      conns.push_back(connection);
+    }
+    return std::make_unique<Session>(*this, std::move(connection));
+  }
+
+  std::shared_ptr<WsConnection> conn(std::size_t i) {
+    std::lock_guard lk(mu);
+    return i < conns.size() ? conns[i] : nullptr;
+  }
+
+  Runtime& rt;
+  bool echo = true;
+  std::string refuseUnless;  // when set, targets without it are refused with 403
+  std::atomic<int> checks{0}, opens{0}, closes{0}, messages{0};
+  std::error_code ioWrite;
+  std::mutex mu;
+  std::vector<UpgradeRequest> requests;
+  std::vector<std::shared_ptr<WsConnection>> conns;
+};
+
+class WsTest : public ::testing::Test {
+ protected:
+  void startServer(WsServerOptions options = {}) {
+    server = std::make_unique<WsServer>(rt, TlsIdentity{cert().certPem, cert().keyPem},
+                                        std::move(options), handler);
+    ASSERT_FALSE(server->listen("127.0.0.1:0"));
+    ASSERT_NE(server->port(), 0);
+    server->start([](std::error_code) {});
+  }
+
+  WsClientOptions clientOptions(std::string target = "/agent?token=abc") {
+    WsClientOptions o;
+    o.host = "127.0.0.1";
+    o.port = server->port();
+    o.target = std::move(target);
+    o.handshakeLimit = 3000ms;
+    o.checkPeer = [](std::string_view) { return std::optional<std::string>(); };
+    return o;
+  }
+
+  void TearDown() override { server.reset(); }
+
+  Runtime rt{2, 4};
+  TestHandler handler{rt};
+  std::unique_ptr<WsServer> server;
+};
+
+TEST_F(WsTest, EchoRoundTripTextAndBinary) {
+  startServer();
+  std::string seenDer;
+  auto options = clientOptions();
+  options.checkPeer = [&](std::string_view der) {
+    seenDer = der;
+    return std::optional<std::string>();
+  };
+  auto dialed = dial(rt, options);
+  ASSERT_TRUE(dialed.connection) << dialed.errorText;
+  auto& c = *dialed.connection;
+  EXPECT_EQ(seenDer, cert().der);
+  EXPECT_EQ(c.remoteIp(), "127.0.0.1");
+
+  std::string payload;
+  MessageKind kind{};
+  ASSERT_FALSE(c.write("olá", MessageKind::text, 2s));
+  ASSERT_FALSE(c.read(payload, kind));
+  EXPECT_EQ(payload, "olá");
+  EXPECT_EQ(kind, MessageKind::text);
+
+  std::string binary(300 * 1024, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 131 % 251);
+  ASSERT_FALSE(c.write(binary, MessageKind::binary, 2s));
+  ASSERT_FALSE(c.read(payload, kind));
+  EXPECT_EQ(kind, MessageKind::binary);
+  EXPECT_TRUE(payload == binary);
+
+  {
+    std::lock_guard lk(handler.mu);
+    ASSERT_EQ(handler.requests.size(), 1u);
+    EXPECT_EQ(handler.requests[0].target, "/agent?token=abc");
+    EXPECT_EQ(handler.requests[0].remoteIp, "127.0.0.1");
+  }
+  EXPECT_EQ(handler.conn(0)->remoteIp(), "127.0.0.1");
+  EXPECT_EQ(handler.ioWrite, std::errc::resource_deadlock_would_occur);
+
+  // The client goes away: the server's session ends exactly once, the client's read fails.
+  c.close();
+  EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
+  EXPECT_TRUE(c.read(payload, kind));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(handler.closes, 1);
+  EXPECT_TRUE(handler.conn(0)->write("late", MessageKind::text, 1s));
+}
+
+TEST_F(WsTest, RefusalNotFoundAndPlainRequests) {
+  handler.refuseUnless = "token=good";
+  startServer();
+
+  auto refused = dial(rt, clientOptions("/agent?token=bad"));
+  EXPECT_FALSE(refused.connection);
+  EXPECT_TRUE(refused.error);
+  EXPECT_NE(refused.errorText.find("403"), std::string::npos) << refused.errorText;
+  EXPECT_NE(refused.errorText.find("token invalido"), std::string::npos) << refused.errorText;
+
+  const auto port = server->port();
+  std::string r = testing::tlsExchange(port, "GET /agent?token=bad HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(r.rfind("HTTP/1.1 403 ", 0), 0u) << r;
+  EXPECT_NE(r.find("Content-Type: text/plain"), std::string::npos) << r;
+  EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "token invalido");
+
+  const int checksBefore = handler.checks;
+  for (const char* target : {"/other?token=good", "/agent/x?token=good", "/"}) {
+    r = testing::tlsExchange(port, std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(r.rfind("HTTP/1.1 404 ", 0), 0u) << target << ": " << r;
+    EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "404 page not found\n");
+  }
+  EXPECT_EQ(handler.checks, checksBefore);  // the application never sees other paths
+
+  r = testing::tlsExchange(port, "GET /agent?token=good HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(r.rfind("HTTP/1.1 400 ", 0), 0u) << r;
+
+  auto ok = dial(rt, clientOptions("/agent?token=good"));
+  EXPECT_TRUE(ok.connection) << ok.errorText;
+  EXPECT_EQ(handler.opens, 1);
+}
+
+TEST_F(WsTest, ReadDeadlineClosesIdleConnectionOnly) {
+  WsServerOptions o;
+  o.readLimit = 300ms;
+  startServer(o);
+  auto idle = dial(rt, clientOptions());
+  auto chatty = dial(rt, clientOptions());
+  ASSERT_TRUE(idle.connection && chatty.connection);
+
+  const auto t0 = Clock::now();
+  long long idleEnded = -1;
+  std::thread idleReader([&] {
+    std::string p;
+    MessageKind k;
+    if (idle.connection->read(p, k)) idleEnded = msSince(t0);
+  });
+  // 12 messages 100 ms apart: the connection lives well past several read limits.
+  for (int i = 0; i < 12; ++i) {
+    std::string p;
+    MessageKind k;
+    ASSERT_FALSE(chatty.connection->write("hb", MessageKind::text, 1s)) << i;
+    ASSERT_FALSE(chatty.connection->read(p, k)) << i;
+    std::this_thread::sleep_for(100ms);
+  }
+  idleReader.join();
+  EXPECT_GE(idleEnded, 250);
+  EXPECT_LT(idleEnded, 1000);
+  EXPECT_EQ(handler.closes, 1);
+  std::string p;
+  MessageKind k;
+  EXPECT_FALSE(chatty.connection->write("still here", MessageKind::text, 1s));
+  EXPECT_FALSE(chatty.connection->read(p, k));
+  EXPECT_EQ(p, "still here");
+}
+
+TEST_F(WsTest, HandshakeLimitDropsSilentClient) {
+  WsServerOptions o;
+  o.handshakeLimit = 300ms;
+  startServer(o);
+  TcpClient silent(server->port());
+  ASSERT_TRUE(silent.connected());
+  const auto t0 = Clock::now();
+  EXPECT_TRUE(silent.waitClosed(2000ms));
+  EXPECT_LT(msSince(t0), 1000);
+  EXPECT_EQ(handler.checks, 0);
+}
+
+TEST_F(WsTest, OversizeMessageEndsConnection) {
+  WsServerOptions o;
+  o.maxMessage = 1024;
+  startServer(o);
+  auto d = dial(rt, clientOptions());
+  ASSERT_TRUE(d.connection);
+  std::string p;
+  MessageKind k;
+  ASSERT_FALSE(d.connection->write(std::string(1024, 'a'), MessageKind::binary, 1s));
+  ASSERT_FALSE(d.connection->read(p, k));
+  EXPECT_EQ(p.size(), 1024u);
+  (void)d.connection->write(std::string(1025, 'b'), MessageKind::binary, 1s);
+  EXPECT_TRUE(d.connection->read(p, k));  // the server ended the connection
+  EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
+  EXPECT_EQ(handler.messages, 1);
+}
+
+TEST_F(WsTest, WriteToStalledPeerTimesOutClosesAndRefusesConcurrentWrite) {
+  handler.echo = false;
+  startServer();
+  auto d = dial(rt, clientOptions());  // this client never reads
+  ASSERT_TRUE(d.connection);
+  ASSERT_TRUE(eventually([&] { return handler.conn(0) != nullptr; }));
+  auto conn = handler.conn(0);
+
+  std::error_code first;
+  long long firstMs = 0;
+  std::thread writer([&] {
+    auto big = std::make_unique<std::string>(64u << 20, 'z');
+    const auto t0 = Clock::now();
+    first = conn->write(*big, MessageKind::binary, 1000ms);
+    firstMs = msSince(t0);
+    big.reset();  // the write must no longer reference the buffer
+  });
+  std::this_thread::sleep_for(200ms);
+  const auto t1 = Clock::now();
+  EXPECT_EQ(conn->write("x", MessageKind::text, 1000ms), std::errc::operation_in_progress);
+  EXPECT_LT(msSince(t1), 50);
+  writer.join();
+  EXPECT_EQ(first, std::errc::timed_out);
+  EXPECT_GE(firstMs, 900);
+  EXPECT_LT(firstMs, 2500);
+  EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
+  EXPECT_TRUE(conn->write("after", MessageKind::text, 1000ms));
+}
+
+TEST_F(WsTest, CheckPeerRefusalPreventsUpgrade) {
+  startServer();
+  auto options = clientOptions();
+  const std::string text = "certificado do professor nao confere com o fixado em agente.cfg";
+  options.checkPeer = [&](std::string_view der) {
+    EXPECT_EQ(der, cert().der);
+    return std::optional<std::string>(text);
+  };
+  auto d = dial(rt, options);
+  EXPECT_FALSE(d.connection);
+  EXPECT_TRUE(d.error);
+  EXPECT_EQ(d.errorText, text);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(handler.checks, 0);
+  EXPECT_EQ(handler.opens, 0);
+}
+
+TEST_F(WsTest, DialFailuresAreBounded) {
+  startServer();
+  testing::SilentListener silent;
+  auto options = clientOptions();
+  options.port = silent.port();
+  options.handshakeLimit = 300ms;
+  auto t0 = Clock::now();
+  auto d = dial(rt, options);
+  EXPECT_FALSE(d.connection);
+  EXPECT_EQ(d.error, std::errc::timed_out) << d.errorText;
+  EXPECT_LT(msSince(t0), 1000);
+
+  const auto freePort = server->port();
+  server.reset();  // nothing listens there now
+  options.port = freePort;
+  t0 = Clock::now();
+  d = dial(rt, options);
+  EXPECT_FALSE(d.connection);
+  EXPECT_TRUE(d.error);
+  EXPECT_LT(msSince(t0), 1000);
+}
+
+TEST(WsServerTest, BadIdentityAndAddressInUse) {
+  Runtime rt(1, 1);
+  TestHandler h(rt);
+  WsServer bad(rt, TlsIdentity{"not a cert", "not a key"}, {}, h);
+  EXPECT_TRUE(bad.listen("127.0.0.1:0"));
+  WsServer a(rt, TlsIdentity{cert().certPem, cert().keyPem}, {}, h);
+  ASSERT_FALSE(a.listen("127.0.0.1:0"));
+  WsServer b(rt, TlsIdentity{cert().certPem, cert().keyPem}, {}, h);
+  EXPECT_EQ(b.listen("127.0.0.1:" + std::to_string(a.port())), std::errc::address_in_use);
+  WsServer c(rt, TlsIdentity{cert().certPem, cert().keyPem}, {}, h);
+  EXPECT_EQ(c.listen("nonsense"), std::errc::invalid_argument);
+}
+
+// ------------------------------------------------------------------------------------------------
+// HTTP server
+
+struct PanelHandler : HttpHandler {
+  explicit PanelHandler(Runtime& r) : rt(r) {}
+  std::size_t bodyLimit(std::string_view path) const override {
+    return path == "/small" ? 10 : 1 << 20;
+  }
+  HttpResponse handle(const HttpRequest& request) override {
+    {
+      std::lock_guard lk(mu);
+      seen.push_back(request);
+      onWorker = onWorker && !rt.onIoThread();
+    }
+    if (request.bodyTooLarge) return HttpResponse::text(413, "grande demais");
+    if (request.path == "/echo") {
+      auto r = HttpResponse::json("{\"body\":\"" + request.body + "\"}", 201);
+      r.headers.emplace_back("X-Test", "1");
+      return r;
+    }
+    if (request.path == "/raw") {
+      HttpResponse r;
+      r.body = std::make_shared<const std::string>("raw");
+      return r;
+    }
+    return HttpResponse::text(200, request.method + " " + request.path + " " + request.query);
+  }
+  std::vector<HttpRequest> requests() {
+    std::lock_guard lk(mu);
+    return seen;
+  }
+  Runtime& rt;
+  std::mutex mu;
+  std::vector<HttpRequest> seen;
+  bool onWorker = true;
+};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server->listen(":0"));  // every interface (dual stack when available)
+    serving = std::thread([this] { served = server->serve(); });
+  }
+  void TearDown() override {
+    server.reset();  // makes serve() return
+    serving.join();
+    EXPECT_TRUE(served);
+  }
+
+  Runtime rt{2, 2};
+  PanelHandler handler{rt};
+  std::unique_ptr<HttpServer> server = std::make_unique<HttpServer>(rt, handler);
+  std::thread serving;
+  std::error_code served;
+};
+
+TEST_F(HttpTest, KeepAliveServesSeveralRequestsOnOneConnection) {
+  TcpClient c(server->port());
+  ASSERT_TRUE(c.connected());
+  c.send("GET /a/b?x=1&y=%20 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Custom: Valor\r\n\r\n");
+  std::string r = c.readResponse();
+  EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r;
+  EXPECT_NE(r.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("Content-Length: 18\r\n"), std::string::npos) << r;
+  EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "GET /a/b x=1&y=%20");
+
+  c.send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello");
+  r = c.readResponse();
+  EXPECT_EQ(r.rfind("HTTP/1.1 201 ", 0), 0u) << r;
+  EXPECT_NE(r.find("Content-Type: application/json; charset=utf-8\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("X-Test: 1\r\n"), std::string::npos) << r;
+  EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "{\"body\":\"hello\"}");
+
+  c.send("GET /raw HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  r = c.readResponse();
+  EXPECT_EQ(r.find("Content-Type"), std::string::npos) << r;
+  EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "raw");
+
+  const auto reqs = handler.requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  EXPECT_EQ(reqs[0].method, "GET");
+  EXPECT_EQ(reqs[0].target, "/a/b?x=1&y=%20");
+  EXPECT_EQ(reqs[0].path, "/a/b");
+  EXPECT_EQ(reqs[0].query, "x=1&y=%20");
+  EXPECT_EQ(reqs[0].header("x-custom"), "Valor");
+  EXPECT_EQ(reqs[0].header("HOST"), "127.0.0.1");
+  EXPECT_EQ(reqs[0].header("missing"), "");
+  EXPECT_EQ(reqs[0].remoteIp, "127.0.0.1");  // IPv4-mapped address written as IPv4
+  EXPECT_EQ(reqs[1].method, "POST");
+  EXPECT_EQ(reqs[1].body, "hello");
+  EXPECT_FALSE(reqs[1].bodyTooLarge);
+  EXPECT_TRUE(handler.onWorker);
+}
+
+TEST_F(HttpTest, BodyOverLimitGetsHandlerReplyThenClose) {
+  {
+    TcpClient c(server->port());
+    c.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x'));
+    std::string r = c.readResponse();
+    EXPECT_EQ(r.rfind("HTTP/1.1 413 ", 0), 0u) << r;
+    EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "grande demais");
+    EXPECT_TRUE(c.waitClosed(2000ms));
+  }
+  {
+    // Chunked: the limit is found while reading.
+    TcpClient c(server->port());
+    c.send("POST /small HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+           "14\r\n01234567890123456789\r\n0\r\n\r\n");
+    std::string r = c.readResponse();
+    EXPECT_EQ(r.rfind("HTTP/1.1 413 ", 0), 0u) << r;
+    EXPECT_TRUE(c.waitClosed(2000ms));
+  }
+  {
+    // Within the limit on the same path.
+    TcpClient c(server->port());
+    c.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\n0123456789");
+    EXPECT_EQ(c.readResponse().rfind("HTTP/1.1 200 ", 0), 0u);
+  }
+  const auto reqs = handler.requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  EXPECT_TRUE(reqs[0].bodyTooLarge);
+  EXPECT_TRUE(reqs[0].body.empty());
+  EXPECT_TRUE(reqs[1].bodyTooLarge);
+  EXPECT_FALSE(reqs[2].bodyTooLarge);
+  EXPECT_EQ(reqs[2].body, "0123456789");
+}
+
+TEST_F(HttpTest, SecondListenerOnTakenPortFails) {
+  HttpServer second(rt, handler);
+  EXPECT_EQ(second.listen("127.0.0.1:" + std::to_string(server->port())),
+            std::errc::address_in_use);
+  HttpServer third(rt, handler);
+  ASSERT_FALSE(third.listen("127.0.0.1:0"));
+  HttpServer fourth(rt, handler);
+  EXPECT_EQ(fourth.listen("127.0.0.1:" + std::to_string(third.port())), std::errc::address_in_use);
+}
+
+TEST_F(HttpTest, OversizedHeaderIsRefused) {
+  TcpClient c(server->port());
+  c.send("GET / HTTP/1.1\r\nHost: h\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n");
+  std::string r = c.readResponse();
+  EXPECT_EQ(r.rfind("HTTP/1.1 431 ", 0), 0u) << r.substr(0, 100);
+  EXPECT_TRUE(c.waitClosed(2000ms));
+  EXPECT_TRUE(handler.requests().empty());
+}
+
+TEST(HttpResponseTest, Helpers) {
+  auto t = HttpResponse::text(404, "nada");
+  EXPECT_EQ(t.status, 404);
+  EXPECT_EQ(t.contentType, "text/plain; charset=utf-8");
+  EXPECT_EQ(*t.body, "nada");
+  auto j = HttpResponse::json("{}");
+  EXPECT_EQ(j.status, 200);
+  EXPECT_EQ(j.contentType, "application/json; charset=utf-8");
+  EXPECT_EQ(*j.body, "{}");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Runtime
+
+TEST(RuntimeTest, PostAndRunAfterRunOnWorkers) {
+  std::atomic<int> ran{0};
+  std::atomic<bool> onIo{false};
+  std::atomic<long long> delayedAt{-1};
+  {
+    Runtime rt(1, 2);
+    EXPECT_FALSE(rt.onIoThread());
+    const auto t0 = Clock::now();
+    rt.post([&] {
+      onIo = onIo || rt.onIoThread();
+      ran++;
+    });
+    rt.runAfter(150ms, [&] {
+      onIo = onIo || rt.onIoThread();
+      delayedAt = msSince(t0);
+      ran++;
+    });
+    rt.runAfter(60s, [&] { ran += 100; });  // dropped when the runtime stops
+    EXPECT_TRUE(eventually([&] { return ran == 2; }));
+  }
+  EXPECT_EQ(ran, 2);
+  EXPECT_FALSE(onIo);
+  EXPECT_GE(delayedAt, 140);
+}
+
+}  // namespace
+}  // namespace tavelo::net

@@ -1,0 +1,47 @@
+#pragma once
+// TLS WebSocket client with a caller-supplied certificate check (the agent pins the console's
+// certificate instead of validating a chain). Reads and writes are blocking calls made from
+// ordinary threads; the socket itself lives on the runtime's I/O threads.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "net/runtime.h"
+#include "net/ws_server.h"
+
+namespace tavelo::net {
+
+struct WsClientOptions {
+  std::string host;    // name or address literal
+  std::uint16_t port = 0;
+  std::string target;  // path and query, e.g. "/agent?token=..."
+  std::chrono::milliseconds handshakeLimit{8000};  // TCP connect + TLS + upgrade
+  int minTlsVersion = 0x0303;                      // TLS 1.2
+  // Checks the DER bytes of the first certificate the server presents (empty when it presented
+  // none). Returns an error text to refuse the connection before any upgrade request is sent.
+  std::function<std::optional<std::string>(std::string_view der)> checkPeer;
+  std::size_t maxMessage = 0;  // 0: no cap
+};
+
+struct DialResult;
+
+class WsClientConnection : public WsConnection {
+ public:
+  // Blocks until a whole message arrives or the connection fails (no time limit).
+  virtual std::error_code read(std::string& payload, MessageKind& kind) = 0;
+};
+
+struct DialResult {
+  std::shared_ptr<WsClientConnection> connection;
+  std::error_code error;
+  std::string errorText;  // the refusal from checkPeer, or a description of `error`
+};
+
+// Blocks until connected, refused or failed (bounded by handshakeLimit).
+DialResult dial(Runtime& runtime, const WsClientOptions& options);
+
+}  // namespace tavelo::net

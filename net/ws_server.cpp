@@ -1,0 +1,322 @@
+// TLS WebSocket server, and the connection's shared write/close path (WsConn).
+#include <openssl/ssl.h>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "net/ws_conn.h"
+#include "net/ws_server.h"
+
+namespace tavelo::net {
+
+namespace http = beast::http;
+using asio::awaitable;
+constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
+
+// ---------------------------------------------------------------------------------------------
+// WsConn: construction, write, close (the client's read() is in ws_client.cpp)
+
+WsConn::WsConn(Runtime::Impl& runtime, Tcp::socket socket, std::shared_ptr<ssl::context> ctx)
+    : rt(runtime),
+      tls(std::move(ctx)),
+      strand(socket.get_executor()),
+      ws(std::move(socket), *tls),
+      deadline(strand, [this] {
+        timedOut_ = true;
+        closeNow();
+      }) {}
+
+void WsConn::closeNow() {
+  if (closed_) return;
+  closed_ = true;
+  deadline.disarm();
+  if (resolver) resolver->cancel();
+  boost::system::error_code ignored;
+  socket().shutdown(Tcp::socket::shutdown_both, ignored);
+  socket().close(ignored);
+}
+
+void WsConn::close() {
+  if (auto self = weak_from_this().lock()) {
+    asio::post(strand, [self] { self->closeNow(); });
+  }
+}
+
+std::error_code WsConn::write(std::string_view payload, MessageKind kind, Millis limit) {
+  if (rt.onIoThread()) return std::make_error_code(std::errc::resource_deadlock_would_occur);
+  bool expected = false;
+  if (!writing_.compare_exchange_strong(expected, true)) {
+    return std::make_error_code(std::errc::operation_in_progress);
+  }
+  struct Release {
+    std::atomic<bool>& flag;
+    ~Release() { flag = false; }
+  } release{writing_};
+
+  writeDone_.reset();
+  asio::post(strand, [self = shared_from_this(), data = payload.data(), size = payload.size(),
+                      text = kind == MessageKind::text] {
+    if (self->closed_) {
+      self->writeDone_.complete(std::make_error_code(std::errc::not_connected));
+      return;
+    }
+    self->ws.text(text);
+    self->ws.async_write(asio::buffer(data, size),
+                         [self](const boost::system::error_code& ec, std::size_t) {
+                           self->writeDone_.complete(toStd(ec));
+                         });
+  });
+
+  std::error_code ec;
+  bool stopped = false;
+  if (writeDone_.waitFor(rt, limit, ec, stopped)) {
+    if (ec) close();  // the stream is unusable after a failed write
+    return ec;
+  }
+  if (stopped) return std::make_error_code(std::errc::operation_canceled);
+  // Timed out: shut the connection down, then wait until the write has let go of the caller's
+  // buffer (closing the socket makes it complete promptly).
+  close();
+  writeDone_.wait(rt, ec);
+  return std::make_error_code(std::errc::timed_out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server
+
+namespace {
+
+constexpr std::uint32_t kUpgradeHeaderLimit = 8 * 1024;
+constexpr std::size_t kShrinkReadBufferAbove = 4u << 20;
+constexpr Millis kAcceptRetry{100};
+
+std::string_view pathOf(std::string_view target) {
+  const auto q = target.find('?');
+  return q == std::string_view::npos ? target : target.substr(0, q);
+}
+
+}  // namespace
+
+struct WsServer::Impl {
+  struct State {
+    State(Runtime::Impl& r, WsServerOptions o, WsHandler& h)
+        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+    Runtime::Impl& rt;
+    const WsServerOptions options;
+    WsHandler& handler;
+    std::shared_ptr<ssl::context> tls;
+    Tcp::acceptor acceptor;  // on its own strand
+    LiveSet live;
+    std::atomic<bool> stopping{false};
+  };
+
+  Impl(Runtime::Impl& rt, TlsIdentity id, WsServerOptions o, WsHandler& h)
+      : identity(std::move(id)), state(std::make_shared<State>(rt, std::move(o), h)) {}
+
+  TlsIdentity identity;
+  std::shared_ptr<State> state;
+  std::atomic<std::uint16_t> port{0};
+  bool listening = false;
+  bool started = false;
+
+  static awaitable<void> acceptLoop(std::shared_ptr<State> st,
+                                    std::function<void(std::error_code)> onFailure);
+  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
+  static awaitable<void> refuse(WsConn& c, unsigned status, std::string_view body);
+};
+
+awaitable<void> WsServer::Impl::acceptLoop(std::shared_ptr<State> st,
+                                           std::function<void(std::error_code)> onFailure) {
+  for (;;) {
+    auto [ec, socket] = co_await st->acceptor.async_accept(asio::make_strand(st->rt.ioc), kAwait);
+    if (st->stopping) co_return;
+    if (ec) {
+      if (isTransientAcceptError(ec)) {
+        asio::steady_timer pause(st->acceptor.get_executor(), kAcceptRetry);
+        co_await pause.async_wait(kAwait);
+        continue;
+      }
+      if (onFailure) asio::post(st->rt.pool, [onFailure, err = toStd(ec)] { onFailure(err); });
+      co_return;
+    }
+    boost::system::error_code ignored;
+    socket.set_option(Tcp::no_delay(true), ignored);
+    auto c = std::make_shared<WsConn>(st->rt, std::move(socket), st->tls);
+    auto ex = c->strand;
+    asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+  }
+}
+
+// A plain reply before (instead of) the upgrade, then an abrupt close.
+awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_view body) {
+  http::response<http::string_body> res;
+  res.version(11);
+  res.result(status);
+  res.set(http::field::content_type, "text/plain; charset=utf-8");
+  res.set("X-Content-Type-Options", "nosniff");
+  res.keep_alive(false);
+  res.body().assign(body.data(), body.size());
+  res.prepare_payload();
+  co_await http::async_write(c.ws.next_layer(), res, kAwait);
+  c.closeNow();
+}
+
+awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
+                                                std::shared_ptr<WsConn> c) {
+  const auto liveId = st->live.add([weak = std::weak_ptr<WsConn>(c)] {
+    if (auto conn = weak.lock()) conn->close();
+  });
+  if (liveId == 0) co_return;  // the server is going away; c's destructor closes the socket
+  struct Unregister {
+    State& st;
+    std::uint64_t id;
+    ~Unregister() { st.live.remove(id); }
+  } unregister{*st, liveId};  // declared before the session: runs after it is gone
+
+  const WsServerOptions& opt = st->options;
+  c->remoteIp_ = remoteIpOf(c->socket());
+  std::unique_ptr<WsSession> session;
+  try {
+    // TLS handshake and the upgrade request share one deadline (slow-loris safe).
+    c->deadline.expireAfter(opt.handshakeLimit, c);
+    auto [hec] = co_await c->ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
+    if (hec) {
+      c->closeNow();
+      co_return;
+    }
+    beast::flat_buffer buffer;
+    http::request_parser<http::empty_body> parser;
+    parser.header_limit(kUpgradeHeaderLimit);
+    auto [rec, n] = co_await http::async_read(c->ws.next_layer(), buffer, parser, kAwait);
+    if (rec) {
+      c->closeNow();
+      co_return;
+    }
+    auto& req = parser.get();
+    const std::string_view target(req.target().data(), req.target().size());
+    if (pathOf(target) != opt.path) {
+      co_await refuse(*c, 404, "404 page not found\n");
+      co_return;
+    }
+    if (auto refusal = st->handler.check(UpgradeRequest{std::string(target), c->remoteIp_})) {
+      co_await refuse(*c, static_cast<unsigned>(refusal->status), refusal->body);
+      co_return;
+    }
+    if (!websocket::is_upgrade(req)) {
+      co_await refuse(*c, 400, "Bad Request\n");
+      co_return;
+    }
+    c->ws.read_message_max(opt.maxMessage);
+    c->ws.auto_fragment(false);
+    auto [aec] = co_await c->ws.async_accept(req, kAwait);
+    if (aec) {
+      c->closeNow();
+      co_return;
+    }
+    session = st->handler.open(c);
+    if (!session) {
+      c->closeNow();
+      co_return;
+    }
+
+    // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
+    beast::flat_buffer rbuf;
+    for (;;) {
+      c->deadline.expireAfter(opt.readLimit, c);  // counted from the start of this read
+      auto [ec, size] = co_await c->ws.async_read(rbuf, kAwait);
+      if (ec) break;
+      const auto data = rbuf.cdata();
+      const bool more = session->onMessage(
+          std::string_view(static_cast<const char*>(data.data()), data.size()),
+          c->ws.got_text() ? MessageKind::text : MessageKind::binary);
+      rbuf.consume(rbuf.size());
+      if (rbuf.capacity() > kShrinkReadBufferAbove) rbuf.shrink_to_fit();
+      if (!more) break;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "net: websocket connection from %s: %s\n", c->remoteIp_.c_str(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "net: websocket connection from %s: unknown exception\n",
+                 c->remoteIp_.c_str());
+  }
+  c->closeNow();
+  if (session) {
+    try {
+      session->onClose();
+    } catch (...) {
+    }
+  }
+}
+
+WsServer::WsServer(Runtime& runtime, TlsIdentity identity, WsServerOptions options,
+                   WsHandler& handler)
+    : impl_(std::make_unique<Impl>(runtime.impl(), std::move(identity), std::move(options),
+                                   handler)) {}
+
+WsServer::~WsServer() {
+  auto& st = *impl_->state;
+  st.stopping = true;
+  asio::post(st.acceptor.get_executor(), [s = impl_->state] {
+    boost::system::error_code ignored;
+    s->acceptor.close(ignored);
+  });
+  st.live.closeAll();
+  if (!st.rt.onIoThread()) st.live.waitEmpty(st.rt);
+}
+
+std::error_code WsServer::listen(const std::string& address) {
+  auto& st = *impl_->state;
+  if (impl_->listening) return std::make_error_code(std::errc::already_connected);
+  if (impl_->identity.certPem.empty() || impl_->identity.keyPem.empty()) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  boost::system::error_code ec;
+  auto ctx = std::make_shared<ssl::context>(ssl::context::tls_server);
+  ctx->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                       ssl::context::no_sslv3 | ssl::context::no_compression,
+                   ec);
+  if (!ec) ctx->use_certificate_chain(asio::buffer(impl_->identity.certPem), ec);
+  if (!ec) ctx->use_private_key(asio::buffer(impl_->identity.keyPem), ssl::context::pem, ec);
+  if (ec) return toStd(ec);
+  SSL_CTX* native = ctx->native_handle();
+  if (SSL_CTX_check_private_key(native) != 1 ||
+      SSL_CTX_set_min_proto_version(native, st.options.minTlsVersion) != 1) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);
+  st.tls = std::move(ctx);
+
+  if (auto err = openListener(st.acceptor, address)) return err;
+  boost::system::error_code pec;
+  impl_->port = st.acceptor.local_endpoint(pec).port();
+  impl_->listening = true;
+  return {};
+}
+
+void WsServer::start(std::function<void(std::error_code)> onFailure) {
+  auto& st = *impl_->state;
+  if (!impl_->listening || impl_->started) {
+    if (onFailure) {
+      asio::post(st.rt.pool, [onFailure] {
+        onFailure(std::make_error_code(std::errc::bad_file_descriptor));
+      });
+    }
+    return;
+  }
+  impl_->started = true;
+  asio::co_spawn(st.acceptor.get_executor(), Impl::acceptLoop(impl_->state, std::move(onFailure)),
+                 asio::detached);
+}
+
+std::uint16_t WsServer::port() const { return impl_->port; }
+
+}  // namespace tavelo::net

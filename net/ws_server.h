@@ -1,0 +1,91 @@
+#pragma once
+// TLS WebSocket server: one path, a check of the upgrade request by the application, a read
+// deadline per message and a size cap. Messages are delivered to a per-connection session on an
+// I/O thread; writes are blocking calls made from worker threads.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "net/runtime.h"
+
+namespace tavelo::net {
+
+struct TlsIdentity {
+  std::string certPem;
+  std::string keyPem;
+};
+
+struct UpgradeRequest {
+  std::string target;    // path and query as received (never log it: it may carry a secret)
+  std::string remoteIp;  // host part of the peer's address
+};
+
+struct Refusal {
+  int status = 403;
+  std::string body;
+};
+
+enum class MessageKind { text, binary };
+
+class WsConnection {
+ public:
+  virtual ~WsConnection() = default;
+  virtual const std::string& remoteIp() const = 0;
+  // Writes one whole message and blocks until it is written, has failed, or `limit` has passed.
+  // A failure or time-out shuts the connection down (the stream is unusable afterwards), which
+  // ends its read loop. Must not be called on an I/O thread; callers serialise their writes
+  // (a second write while one is in progress fails at once with operation_in_progress).
+  virtual std::error_code write(std::string_view payload, MessageKind kind,
+                                std::chrono::milliseconds limit) = 0;
+  // Closes the connection abruptly; safe from any thread, any number of times.
+  virtual void close() = 0;
+};
+
+// Receives one connection's messages, in order, on an I/O thread. Must not block.
+class WsSession {
+ public:
+  virtual ~WsSession() = default;
+  // Returns false to close the connection.
+  virtual bool onMessage(std::string_view payload, MessageKind kind) = 0;
+  // Called once when the connection has ended, whatever the cause.
+  virtual void onClose() = 0;
+};
+
+class WsHandler {
+ public:
+  virtual ~WsHandler() = default;
+  // Called for a request on the served path before the upgrade; a refusal is sent as a plain
+  // text reply and the connection is closed.
+  virtual std::optional<Refusal> check(const UpgradeRequest& request) = 0;
+  virtual std::unique_ptr<WsSession> open(std::shared_ptr<WsConnection> connection) = 0;
+};
+
+struct WsServerOptions {
+  std::string path = "/agent";
+  std::chrono::milliseconds handshakeLimit{10000};  // TLS handshake plus upgrade request
+  std::chrono::milliseconds readLimit{30000};       // per message, counted from the read's start
+  std::size_t maxMessage = 64u << 20;
+  int minTlsVersion = 0x0303;  // TLS 1.2
+};
+
+class WsServer {
+ public:
+  WsServer(Runtime& runtime, TlsIdentity identity, WsServerOptions options, WsHandler& handler);
+  ~WsServer();
+  // Binds and listens on "host:port" (":port" for every interface). A bad identity or address
+  // is returned as an error.
+  std::error_code listen(const std::string& address);
+  // Accepts connections in the background; onFailure runs (on a worker) if accepting stops.
+  void start(std::function<void(std::error_code)> onFailure);
+  std::uint16_t port() const;  // the bound port (useful with port 0)
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavelo::net

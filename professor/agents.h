@@ -1,0 +1,108 @@
+#pragma once
+// The console's record of every notebook it knows, and the operations that talk to one.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/write_gate.h"
+#include "net/ws_server.h"
+#include "proto/msg.h"
+
+namespace tavelo::professor {
+
+using Clock = std::chrono::system_clock;
+using TimePoint = Clock::time_point;
+
+// What the console knows of one notebook; guarded by its record's `mu`.
+struct AgentState {
+  std::shared_ptr<net::WsConnection> conn;  // none while offline
+  proto::Msg info;                          // the last hello, amended by state messages
+  std::string ip;
+  TimePoint lastSeen{};
+  std::shared_ptr<const std::string> frame;  // latest JPEG; shared so serving it copies nothing
+  TimePoint frameAt{};
+  std::string mode = "thumb";
+  bool blocked = false;
+  std::string shotName;
+  TimePoint shotAt{};
+  bool help = false;
+  TimePoint helpAt{};
+  bool muted = false;
+  std::int64_t vol = -1;
+  std::vector<proto::WinItem> wins;
+  TimePoint winsAt{};
+  std::string delName;
+  TimePoint delAt{};
+  std::string polItems;
+  std::int64_t polUntil = 0;
+  std::int64_t usbUntil = 0;
+  bool polOn = false;
+  bool stuAdm = false;
+};
+
+// Write limits of the notebook channel.
+inline constexpr std::chrono::milliseconds kSendLimit{8000};
+inline constexpr std::chrono::milliseconds kFileMessageLimit{30000};
+inline constexpr std::chrono::milliseconds kShareFrameLimit{3000};
+
+const std::error_category& sendCategory();
+enum class SendError { offline = 1, busy = 2 };
+std::error_code make_error_code(SendError e);
+
+class Agent {
+ public:
+  explicit Agent(std::string id) : id_(std::move(id)) {}
+  const std::string& id() const { return id_; }
+
+  // Runs fn with the record's data lock held. Never send or wait inside.
+  template <class F>
+  auto with(F&& fn) {
+    std::lock_guard lock(mu_);
+    return fn(state_);
+  }
+
+  // One text message, waiting its turn on the connection (8 s limit each for the wait and the
+  // write). SendError::offline when there is no connection.
+  std::error_code send(const proto::Msg& msg);
+  // "filebegin", the data in chunks of kind 3, "fileend", with nothing else in between.
+  std::error_code sendFile(const std::string& name, std::string_view data);
+  // A complete kind 5 message; dropped (false) when the connection is busy or absent.
+  bool sendShareFrame(std::string_view message);
+  std::shared_ptr<net::WsConnection> currentConn();
+
+ private:
+  const std::string id_;
+  std::mutex mu_;
+  AgentState state_;
+  WriteGate wmu_;  // never waited for while holding mu_
+};
+
+using AgentPtr = std::shared_ptr<Agent>;
+
+class Registry {
+ public:
+  AgentPtr find(const std::string& id) const;
+  // The record for id, created (mode "thumb", volume unknown) when new.
+  AgentPtr findOrCreate(const std::string& id);
+  // Inserts a record loaded from the known-notebooks file unless the id is already known.
+  void insert(AgentPtr agent);
+  bool erase(const std::string& id);
+  // Every record, in identifier order.
+  std::vector<AgentPtr> all() const;
+
+ private:
+  mutable std::shared_mutex mu_;
+  std::map<std::string, AgentPtr, std::less<>> agents_;
+};
+
+}  // namespace tavelo::professor
+
+template <>
+struct std::is_error_code_enum<tavelo::professor::SendError> : std::true_type {};

@@ -1,0 +1,43 @@
+#pragma once
+// The console's few touches of the operating system, behind one interface so the rest of the
+// console stays portable and tests can look at what it would do.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavelo::professor {
+
+struct IpAddress {
+  bool v4 = true;
+  std::array<std::uint8_t, 16> bytes{};  // v4 uses the first 4
+
+  std::string text() const;
+};
+
+struct NetAdapter {
+  std::string name;
+  bool up = false;
+  bool loopback = false;
+  std::vector<IpAddress> addresses;  // in the order the system lists them
+};
+
+class ConsoleOs {
+ public:
+  virtual ~ConsoleOs() = default;
+  virtual std::string hostName() = 0;
+  // Every interface with its addresses; nothing when the system cannot list them.
+  virtual std::optional<std::vector<NetAdapter>> adapters() = 0;
+  // The local address the routing table picks for a private-range destination, or empty.
+  virtual std::string routedLocalAddress() = 0;
+  // Opens the address in the teacher's browser without waiting for it.
+  virtual void openBrowser(const std::string& url) = 0;
+  // Creates the start-with-the-system and desktop shortcuts; returns an error text, or empty.
+  virtual std::string installShortcuts(const std::string& executable) = 0;
+};
+
+std::unique_ptr<ConsoleOs> makeConsoleOs();
+
+}  // namespace tavelo::professor

@@ -1,0 +1,18 @@
+#pragma once
+// The console's view of its own addresses: which ones notebooks are told to use.
+#include <string>
+#include <vector>
+
+#include "professor/console_os.h"
+
+namespace tavelo::professor {
+
+// Private IPv4 addresses of the interfaces that are up, wired interfaces first.
+std::vector<std::string> ipsLocais(const std::vector<NetAdapter>& adapters);
+std::vector<std::string> ipsLocais(ConsoleOs& os);
+// The address notebooks try first: the first of ipsLocais, else the routed one, else empty.
+std::string primaryIP(ConsoleOs& os);
+// Every address of every interface (loopback and IPv6 included), for the certificate.
+std::vector<IpAddress> allAddresses(ConsoleOs& os);
+
+}  // namespace tavelo::professor

@@ -1,0 +1,42 @@
+#pragma once
+// The teacher's panel: exact-path routes, each with its body cap, and the same-origin rule that
+// keeps other web pages in the teacher's browser from driving the API.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/http_server.h"
+
+namespace tavelo::professor {
+
+using RouteHandler = std::function<net::HttpResponse(const net::HttpRequest&)>;
+
+// Host values that name the panel itself: its own address and, when it listens on loopback,
+// the other loopback spellings of the same port.
+std::vector<std::string> panelHosts(const std::string& panelAddress);
+// Why a request must be refused ("" when it may pass).
+std::string originRefusal(const net::HttpRequest& request, const std::vector<std::string>& hosts);
+
+class Panel : public net::HttpHandler {
+ public:
+  explicit Panel(const std::string& panelAddress) : hosts_(panelHosts(panelAddress)) {}
+
+  void route(std::string path, std::size_t bodyLimit, RouteHandler handler);
+
+  std::size_t bodyLimit(std::string_view path) const override;
+  net::HttpResponse handle(const net::HttpRequest& request) override;
+
+ private:
+  struct Route {
+    std::string path;
+    std::size_t bodyLimit;
+    RouteHandler handler;
+  };
+  const Route* find(std::string_view path) const;
+
+  std::vector<std::string> hosts_;
+  std::vector<Route> routes_;  // registered before serving starts; read-only afterwards
+};
+
+}  // namespace tavelo::professor

@@ -1,0 +1,195 @@
+'use strict';
+// A fake notebook agent built on an independent WebSocket implementation (`ws`): it speaks the
+// console's agent protocol from the outside and records everything the console sends.
+const crypto = require('node:crypto');
+const WebSocket = require('ws');
+const { withTimeout } = require('./wait');
+
+const HANDSHAKE_TIMEOUT_MS = 5000;
+
+function randomAgentId() {
+  return crypto.randomBytes(16).toString('hex');
+}
+
+function agentUrl({ port, token, host = '127.0.0.1', path = '/agent' }) {
+  const query = token === undefined ? '' : `?token=${encodeURIComponent(token)}`;
+  return `wss://${host}:${port}${path}${query}`;
+}
+
+function openSocket(target) {
+  return new WebSocket(agentUrl(target), { rejectUnauthorized: false, handshakeTimeout: HANDSHAKE_TIMEOUT_MS });
+}
+
+function readBody(res) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    res.on('data', (chunk) => chunks.push(chunk));
+    res.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
+    res.on('error', () => resolve(Buffer.concat(chunks).toString('utf8')));
+  });
+}
+
+// Tries an upgrade and reports how it went: {upgraded: true} or the refusal's {status, body}.
+function attemptUpgrade(target) {
+  const ws = openSocket(target);
+  const outcome = new Promise((resolve, reject) => {
+    ws.once('open', () => {
+      ws.terminate();
+      resolve({ upgraded: true });
+    });
+    ws.once('unexpected-response', async (req, res) => {
+      const body = await readBody(res);
+      req.destroy();
+      resolve({ upgraded: false, status: res.statusCode, body });
+    });
+    ws.on('error', reject);
+  });
+  return withTimeout(outcome, HANDSHAKE_TIMEOUT_MS + 1000, 'the upgrade attempt');
+}
+
+function decode(data, isBinary, at) {
+  if (isBinary) return { at, isBinary, kind: data[0], payload: data.subarray(1) };
+  const text = data.toString('utf8');
+  let msg = null;
+  try {
+    msg = JSON.parse(text);
+  } catch {
+    // kept as text only
+  }
+  return { at, isBinary, text, msg };
+}
+
+class FakeNotebook {
+  constructor(ws, { id, host, heartbeatMs }) {
+    this.ws = ws;
+    this.id = id;
+    this.host = host;
+    this.heartbeatMs = heartbeatMs;
+    this.received = [];
+    this.waiters = new Set();
+    this.heartbeat = null;
+    this.helloAt = null;
+    ws.on('message', (data, isBinary) => this.record(decode(data, isBinary, Date.now())));
+    ws.on('error', () => {}); // the outcome shows in `closed`
+    this.closed = new Promise((resolve) => {
+      ws.once('close', (code, reason) => {
+        this.stopHeartbeat();
+        this.closeInfo = { code, reason: reason.toString('utf8'), at: Date.now() };
+        this.rejectWaiters(new Error(`connection closed (code ${code}) before the expected message`));
+        resolve(this.closeInfo);
+      });
+    });
+  }
+
+  // Opens an upgraded connection; `heartbeatMs` sends {"t":"hb"} at that period once hello is sent.
+  static connect({ port, token, host = '127.0.0.1', path = '/agent', id = randomAgentId(), name, heartbeatMs } = {}) {
+    const ws = openSocket({ port, token, host, path });
+    const notebook = new FakeNotebook(ws, { id, host: name ?? `NB-${id.slice(0, 6)}`, heartbeatMs });
+    const opened = new Promise((resolve, reject) => {
+      ws.once('open', () => resolve(notebook));
+      ws.once('unexpected-response', (req, res) => {
+        req.destroy();
+        reject(new Error(`upgrade refused with HTTP ${res.statusCode}`));
+      });
+      ws.once('error', reject);
+    });
+    return withTimeout(opened, HANDSHAKE_TIMEOUT_MS + 1000, 'the agent connection to open');
+  }
+
+  get isOpen() {
+    return this.ws.readyState === WebSocket.OPEN;
+  }
+
+  // Parsed JSON of every text message received so far.
+  get messages() {
+    return this.received.filter((m) => !m.isBinary && m.msg !== null).map((m) => m.msg);
+  }
+
+  // Sends hello with plausible defaults; a field given as undefined is left out.
+  hello(fields = {}) {
+    const msg = {
+      t: 'hello', id: this.id, host: this.host, user: 'aluno', macs: ['02:00:5e:10:00:01'],
+      ver: '1.33', via: 'Ethernet', ed: 'Windows 11 Education', sw: 1920, sh: 1080, ...fields,
+    };
+    for (const key of Object.keys(msg)) if (msg[key] === undefined) delete msg[key];
+    this.send(msg);
+    this.helloAt = Date.now();
+    if (this.heartbeatMs) this.startHeartbeat(this.heartbeatMs);
+  }
+
+  send(obj) {
+    this.sendRaw(JSON.stringify(obj));
+  }
+
+  sendRaw(text) {
+    this.ws.send(text, { binary: false });
+  }
+
+  sendBinary(kind, payload = Buffer.alloc(0)) {
+    this.sendBytes(Buffer.concat([Buffer.from([kind]), Buffer.from(payload)]));
+  }
+
+  sendBytes(bytes) {
+    this.ws.send(bytes, { binary: true });
+  }
+
+  startHeartbeat(periodMs) {
+    this.stopHeartbeat();
+    this.heartbeat = setInterval(() => {
+      if (this.isOpen) this.send({ t: 'hb' });
+    }, periodMs);
+  }
+
+  stopHeartbeat() {
+    clearInterval(this.heartbeat);
+    this.heartbeat = null;
+  }
+
+  // Resolves with the first received entry (see `decode`) that satisfies `predicate`, earlier
+  // ones included; rejects on time-out or when the connection closes first.
+  waitFor(predicate, timeoutMs = 5000) {
+    const found = this.received.find(predicate);
+    if (found) return Promise.resolve(found);
+    if (this.closeInfo) return Promise.reject(new Error(`connection already closed (code ${this.closeInfo.code})`));
+    const waiter = { predicate };
+    const pending = new Promise((resolve, reject) => Object.assign(waiter, { resolve, reject }));
+    this.waiters.add(waiter);
+    return withTimeout(pending, timeoutMs, 'a message from the console').finally(() => this.waiters.delete(waiter));
+  }
+
+  // Resolves with the first text message whose JSON satisfies `predicate`.
+  async waitForMsg(predicate, timeoutMs) {
+    return (await this.waitFor((m) => !m.isBinary && m.msg !== null && predicate(m.msg), timeoutMs)).msg;
+  }
+
+  record(entry) {
+    this.received.push(entry);
+    for (const waiter of this.waiters) {
+      if (waiter.predicate(entry)) {
+        this.waiters.delete(waiter);
+        waiter.resolve(entry);
+      }
+    }
+  }
+
+  rejectWaiters(err) {
+    for (const waiter of this.waiters) waiter.reject(err);
+    this.waiters.clear();
+  }
+
+  close() {
+    this.stopHeartbeat();
+    this.ws.close();
+    return withTimeout(this.closed, 5000, 'the connection to close').catch(() => {
+      this.ws.terminate();
+      return this.closed;
+    });
+  }
+
+  terminate() {
+    this.stopHeartbeat();
+    this.ws.terminate();
+  }
+}
+
+module.exports = { FakeNotebook, attemptUpgrade, randomAgentId, agentUrl };

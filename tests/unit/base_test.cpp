@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "base/crypto.h"
+#include "base/files.h"
+#include "base/flags.h"
+#include "base/json.h"
+#include "base/strings.h"
+#include "base/url.h"
+#include "base/utf8.h"
+#include "base/write_gate.h"
+#include "temp_dir.h"
+
+using namespace tavelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FlagCase {
+  std::vector<std::string> args;
+  FlagSet::Outcome outcome;
+  std::string painel;
+  bool abrir;
+};
+
+class FlagParsing : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(FlagParsing, ReadsSingleDashOptions) {
+  const FlagCase& c = GetParam();
+  std::string painel = "127.0.0.1:8766";
+  bool abrir = false;
+  FlagSet flags("professor");
+  flags.addString("painel", &painel, "endereco do painel");
+  flags.addBool("abrir", &abrir, "abre");
+  std::string error;
+  EXPECT_EQ(flags.parse(c.args, error), c.outcome) << error;
+  if (c.outcome == FlagSet::Outcome::ok) {
+    EXPECT_EQ(painel, c.painel);
+    EXPECT_EQ(abrir, c.abrir);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlagParsing,
+    ::testing::Values(FlagCase{{}, FlagSet::Outcome::ok, "127.0.0.1:8766", false},
+                      FlagCase{{"-painel=a:1"}, FlagSet::Outcome::ok, "a:1", false},
+                      FlagCase{{"-painel", "b:2", "-abrir"}, FlagSet::Outcome::ok, "b:2", true},
+                      FlagCase{{"--painel=c:3", "-abrir=false"}, FlagSet::Outcome::ok, "c:3", false},
+                      FlagCase{{"-abrir=true"}, FlagSet::Outcome::ok, "127.0.0.1:8766", true},
+                      FlagCase{{"-painel=", "-abrir"}, FlagSet::Outcome::ok, "", true},
+                      FlagCase{{"-nada"}, FlagSet::Outcome::error, "", false},
+                      FlagCase{{"-painel"}, FlagSet::Outcome::error, "", false},
+                      FlagCase{{"-abrir=talvez"}, FlagSet::Outcome::error, "", false},
+                      FlagCase{{"---painel=x"}, FlagSet::Outcome::error, "", false},
+                      FlagCase{{"-h"}, FlagSet::Outcome::help, "", false}));
+
+TEST(FlagUsage, ListsEveryOptionWithItsHelpAndDefault) {
+  std::string painel = "127.0.0.1:8766";
+  bool abrir = false;
+  FlagSet flags("professor");
+  flags.addString("painel", &painel, "endereco do painel (mantenha local)");
+  flags.addBool("abrir", &abrir, "abre o painel no navegador");
+  std::ostringstream out;
+  flags.printUsage(out);
+  EXPECT_NE(out.str().find("-abrir\n    \tabre o painel no navegador"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("endereco do painel (mantenha local) (default \"127.0.0.1:8766\")"), std::string::npos);
+}
+
+TEST(Utf8, CutsAndCountsByCharacter) {
+  const std::string text = "\xC3\xA1\xC3\xA9i";  // two 2-byte characters and one ASCII
+  EXPECT_EQ(countCodePoints(text), 3u);
+  EXPECT_EQ(cutUtf8(text, 3), "\xC3\xA1");
+  EXPECT_EQ(cutUtf8(text, 4), "\xC3\xA1\xC3\xA9");
+  EXPECT_EQ(cutUtf8(text, 99), text);
+  EXPECT_EQ(countCodePoints("\xFF" "a"), 2u);
+  EXPECT_EQ(sanitizeUtf8("a\xFF" "b\xC3"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // no surrogates
+}
+
+TEST(Utf8, EscapesControlCharactersForLogs) {
+  EXPECT_EQ(escapeControls("pc\n01\x1b[2J\\"), "pc\\n01\\x1b[2J\\\\");
+}
+
+TEST(Strings, TrimsAndComparesWithoutCase) {
+  EXPECT_EQ(trim("  \tabc \r\n"), "abc");
+  EXPECT_TRUE(iequals("Wi-Fi", "wi-fi"));
+  EXPECT_TRUE(icontains("Conexao Sem Fio 2", "sem fio"));
+  EXPECT_EQ(parseInt("-12"), -12);
+  EXPECT_FALSE(parseInt("12a"));
+  EXPECT_FALSE(parseInt(""));
+  EXPECT_TRUE(constantTimeEquals("abc", "abc"));
+  EXPECT_FALSE(constantTimeEquals("abc", "abd"));
+  EXPECT_FALSE(constantTimeEquals("abc", "abcd"));
+}
+
+TEST(Crypto, Pbkdf2MatchesKnownVectors) {
+  EXPECT_EQ(hexEncode(crypto::pbkdf2HmacSha256("password", "salt", 1, 32)),
+            "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+  EXPECT_EQ(hexEncode(crypto::pbkdf2HmacSha256("password", "salt", 4096, 32)),
+            "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+}
+
+TEST(Crypto, Base64RoundTripsEveryPaddingLength) {
+  for (std::string data : {"", "a", "ab", "abc", "abcd"}) {
+    auto decoded = crypto::base64Decode(crypto::base64Encode(data));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, data);
+  }
+  EXPECT_EQ(crypto::base64Encode("ab"), "YWI=");
+  EXPECT_FALSE(crypto::base64Decode("YWI"));
+  EXPECT_EQ(crypto::randomHex(6).size(), 12u);
+}
+
+TEST(Files, AtomicWriteReplacesWithModeAndLeavesNoTemporary) {
+  TempDir dir;
+  const auto file = dir.path() / "segredo.txt";
+  ASSERT_FALSE(writeFileAtomic(file, "um", kModePublic));
+  ASSERT_FALSE(writeFileAtomic(file, "dois", kModeSecret));
+  EXPECT_EQ(readFile(file), "dois");
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_TRUE(writeFileAtomic(dir.path() / "nao-existe" / "x", "y", kModePublic));
+}
+
+TEST(Url, ReadsTheFirstValueOfAQueryParameter) {
+  EXPECT_EQ(queryParam("a=1&token=ab%2Bc+d&token=zz", "token"), "ab+c d");
+  EXPECT_EQ(queryParam("token=", "token"), "");
+  EXPECT_FALSE(queryParam("tokens=1", "token"));
+  EXPECT_FALSE(queryParam("token=%zz", "token"));
+  EXPECT_FALSE(queryParam("token=%2", "token"));
+  EXPECT_EQ(unescapeQueryComponent(escapeQueryComponent("a b&c/é")), "a b&c/é");
+}
+
+TEST(Json, MatchesKeysExactlyFirstThenWithoutCase) {
+  auto doc = json::parse(R"({"Text":"a","text":"b","HOST":"h"})");
+  ASSERT_TRUE(doc);
+  std::string text, host;
+  EXPECT_TRUE(json::readString(*doc, "text", text));
+  EXPECT_TRUE(json::readString(*doc, "host", host));
+  EXPECT_EQ(text, "b");
+  EXPECT_EQ(host, "h");
+  std::int64_t n = 7;
+  EXPECT_FALSE(json::readInt(*json::parse(R"({"d":1.5})"), "d", n));
+  EXPECT_TRUE(json::readInt(*json::parse(R"({"d":null})"), "d", n));
+  EXPECT_EQ(n, 7);
+  EXPECT_FALSE(json::parse("{"));
+}
+
+TEST(Json, FormatsNumbersShortest) {
+  EXPECT_EQ(json::formatNumber(0.5), "0.5");
+  EXPECT_EQ(json::formatNumber(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(json::formatNumber(1e-7), "1e-7");
+  EXPECT_EQ(json::formatNumber(1e21), "1e+21");
+  EXPECT_EQ(json::formatNumber(120), "120");
+}
+
+TEST(WriteGate, ServesWaitersInArrivalOrder) {
+  WriteGate gate;
+  ASSERT_TRUE(gate.acquire(100ms));
+  std::vector<int> order;
+  std::mutex orderMu;
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 4; ++i) {
+    waiters.emplace_back([&, i] {
+      ASSERT_TRUE(gate.acquire(5s));
+      {
+        std::lock_guard lock(orderMu);
+        order.push_back(i);
+      }
+      gate.release();
+    });
+    std::this_thread::sleep_for(30ms);  // let each one queue before the next
+  }
+  EXPECT_FALSE(gate.tryAcquire()) << "a try must not jump the queue";
+  gate.release();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(gate.tryAcquire());
+  gate.release();
+}
+
+TEST(WriteGate, AWaiterThatTimesOutGivesUpItsPlace) {
+  WriteGate gate;
+  ASSERT_TRUE(gate.acquire(100ms));
+  EXPECT_FALSE(gate.acquire(50ms));
+  std::atomic<bool> got{false};
+  std::thread later([&] { got = gate.acquire(2s); });
+  std::this_thread::sleep_for(30ms);
+  gate.release();
+  later.join();
+  EXPECT_TRUE(got);
+  gate.release();
+}
+
+}  // namespace
