@@ -70,20 +70,22 @@ bool isTransientAcceptError(const boost::system::error_code& ec);
 // A single deadline on a strand: when it passes, onExpire runs (on the strand). Re-arming with a
 // later time does not touch the timer (the pending wait re-arms itself when it fires), so a
 // deadline per message costs no timer operation in the common case. All calls on the strand.
+// keepAlive returns the owner's shared_ptr; the pending wait holds it.
 class Deadline {
  public:
-  Deadline(const asio::any_io_executor& strand, std::function<void()> onExpire)
-      : timer_(strand), onExpire_(std::move(onExpire)) {}
-  // keep: held by the pending wait (keeps the owner alive until the wait ends).
-  void expireAt(Clock::time_point when, const std::shared_ptr<void>& keep);
-  void expireAfter(Millis d, const std::shared_ptr<void>& keep) { expireAt(Clock::now() + d, keep); }
+  Deadline(const asio::any_io_executor& strand, std::function<void()> onExpire,
+           std::function<std::shared_ptr<void>()> keepAlive)
+      : timer_(strand), onExpire_(std::move(onExpire)), keepAlive_(std::move(keepAlive)) {}
+  void expireAt(Clock::time_point when);
+  void expireAfter(Millis d) { expireAt(Clock::now() + d); }
   void disarm();  // no deadline; drops the pending wait
 
  private:
-  void startWait(const std::shared_ptr<void>& keep);
+  void startWait(std::shared_ptr<void> keep);
 
   asio::steady_timer timer_;
   std::function<void()> onExpire_;
+  std::function<std::shared_ptr<void>()> keepAlive_;
   Clock::time_point deadline_ = Clock::time_point::max();
   bool waiting_ = false;
   std::uint64_t gen_ = 0;
@@ -126,6 +128,19 @@ class LiveSet {
   std::uint64_t add(std::function<void()> closer);
   void remove(std::uint64_t id);
   void closeAll();  // from now on add() refuses
+
+  // Removes its id when it goes out of scope.
+  class Entry {
+   public:
+    Entry(LiveSet& set, std::uint64_t id) : set_(set), id_(id) {}
+    ~Entry() { set_.remove(id_); }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+   private:
+    LiveSet& set_;
+    std::uint64_t id_;
+  };
   // Waits until none are left (or the runtime's I/O has stopped: then nothing will end them).
   void waitEmpty(Runtime::Impl& rt);
 

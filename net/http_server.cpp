@@ -78,7 +78,10 @@ constexpr Millis kAcceptRetry{100};
 
 struct HttpConn : std::enable_shared_from_this<HttpConn> {
   explicit HttpConn(Tcp::socket s)
-      : socket(std::move(s)), deadline(socket.get_executor(), [this] { closeNow(); }) {}
+      : socket(std::move(s)),
+        deadline(
+            socket.get_executor(), [this] { closeNow(); },
+            [this] { return std::shared_ptr<void>(shared_from_this()); }) {}
 
   void closeNow() {
     if (closed) return;
@@ -123,24 +126,80 @@ struct HttpServer::Impl {
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<HttpConn> c);
   static awaitable<bool> writeResponse(HttpConn& c, const HttpResponse& res, unsigned version,
                                        bool head, bool keepAlive);
+  static awaitable<HttpResponse> runHandler(State& st, const HttpRequest& req);
+  // Plain helpers kept out of the coroutines.
+  static void spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket);
+  static std::uint64_t registerLive(State& st, const std::shared_ptr<HttpConn>& c);
+  static void fillRequest(HttpRequest& req, const http::request<http::string_body>& head,
+                          const std::string& remoteIp);
+  static HttpResponse errorResponse(boost::system::error_code ec);
 };
 
 awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> st) {
+  // No temporaries with destructors inside co_await expressions in these coroutines: GCC 12
+  // mishandles them.
+  asio::steady_timer pause(st->acceptor.get_executor());
   for (;;) {
-    auto [ec, socket] = co_await st->acceptor.async_accept(asio::make_strand(st->rt.ioc), kAwait);
+    asio::any_io_executor connStrand = asio::make_strand(st->rt.ioc);
+    auto [ec, socket] = co_await st->acceptor.async_accept(connStrand, kAwait);
     if (st->stopping) co_return std::make_error_code(std::errc::operation_canceled);
     if (ec) {
       if (isTransientAcceptError(ec)) {
-        asio::steady_timer pause(st->acceptor.get_executor(), kAcceptRetry);
+        pause.expires_after(kAcceptRetry);
         co_await pause.async_wait(kAwait);
         continue;
       }
       co_return toStd(ec);
     }
-    auto c = std::make_shared<HttpConn>(std::move(socket));
-    auto ex = c->socket.get_executor();
-    asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+    spawnConnection(st, std::move(socket));
   }
+}
+
+void HttpServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
+  auto c = std::make_shared<HttpConn>(std::move(socket));
+  auto ex = c->socket.get_executor();
+  asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+}
+
+std::uint64_t HttpServer::Impl::registerLive(State& st, const std::shared_ptr<HttpConn>& c) {
+  return st.live.add([weak = std::weak_ptr<HttpConn>(c)] {
+    if (auto conn = weak.lock()) conn->close();
+  });
+}
+
+void HttpServer::Impl::fillRequest(HttpRequest& req, const http::request<http::string_body>& head,
+                                   const std::string& remoteIp) {
+  req.method.assign(head.method_string().data(), head.method_string().size());
+  req.target.assign(head.target().data(), head.target().size());
+  const auto q = req.target.find('?');
+  req.path = req.target.substr(0, q);
+  if (q != std::string::npos) req.query = req.target.substr(q + 1);
+  req.headers.reserve(static_cast<std::size_t>(std::distance(head.begin(), head.end())));
+  for (const auto& field : head) {
+    req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  }
+  req.remoteIp = remoteIp;
+}
+
+HttpResponse HttpServer::Impl::errorResponse(boost::system::error_code ec) {
+  return ec == http::error::header_limit
+             ? HttpResponse::text(431, "Request Header Fields Too Large\n")
+             : HttpResponse::text(400, "Bad Request\n");
+}
+
+// Runs the handler on a worker; the calling coroutine resumes on its own strand.
+awaitable<HttpResponse> HttpServer::Impl::runHandler(State& st, const HttpRequest& req) {
+  const asio::any_io_executor workers = st.rt.pool.get_executor();
+  auto call = [&st, &req]() -> awaitable<HttpResponse> { co_return st.handler.handle(req); };
+  try {
+    HttpResponse res = co_await asio::co_spawn(workers, call, asio::use_awaitable);
+    co_return res;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "net: http handler failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "net: http handler failed\n");
+  }
+  co_return HttpResponse::text(500, "Internal Server Error\n");
 }
 
 // Writes one response, each write step bounded by kStallTime. False when the connection broke.
@@ -162,7 +221,7 @@ awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse&
   // The body is referenced, not copied; `res` (and its shared body) outlives this coroutine.
   http::response_serializer<http::span_body<const char>> sr(msg);
   while (!sr.is_done()) {
-    c.deadline.expireAfter(kStallTime, c.shared_from_this());
+    c.deadline.expireAfter(kStallTime);
     auto [ec, n] = co_await http::async_write_some(c.socket, sr, kAwait);
     if (ec) co_return false;
   }
@@ -172,15 +231,9 @@ awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse&
 
 awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
                                                   std::shared_ptr<HttpConn> c) {
-  const auto liveId = st->live.add([weak = std::weak_ptr<HttpConn>(c)] {
-    if (auto conn = weak.lock()) conn->close();
-  });
+  const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;
-  struct Unregister {
-    State& st;
-    std::uint64_t id;
-    ~Unregister() { st.live.remove(id); }
-  } unregister{*st, liveId};
+  LiveSet::Entry unregister(st->live, liveId);
 
   const std::string remoteIp = remoteIpOf(c->socket);
   beast::flat_buffer buffer;
@@ -189,7 +242,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
   for (;;) {
     if (!first && buffer.size() == 0) {
       // Keep-alive: wait for the next request's first byte.
-      c->deadline.expireAfter(kIdleTime, c);
+      c->deadline.expireAfter(kIdleTime);
       auto [wec] = co_await c->socket.async_wait(Tcp::socket::wait_read, kAwait);
       if (wec || c->closed) break;
     }
@@ -198,14 +251,12 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
     http::request_parser<http::string_body> parser;
     parser.header_limit(kHeaderLimit);
     parser.body_limit(boost::none);  // decided per path once the header is known
-    c->deadline.expireAfter(kHeaderTime, c);
+    c->deadline.expireAfter(kHeaderTime);
     auto [hec, hn] = co_await http::async_read_header(c->socket, buffer, parser, kAwait);
     if (hec) {
       if (!c->closed && hec != http::error::end_of_stream && hec != asio::error::eof &&
           hec != asio::error::connection_reset && parser.got_some()) {
-        HttpResponse err = hec == http::error::header_limit
-                               ? HttpResponse::text(431, "Request Header Fields Too Large\n")
-                               : HttpResponse::text(400, "Bad Request\n");
+        const HttpResponse err = errorResponse(hec);
         co_await writeResponse(*c, err, 11, false, false);
       }
       break;
@@ -213,16 +264,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
 
     auto& head = parser.get();
     HttpRequest req;
-    req.method.assign(head.method_string().data(), head.method_string().size());
-    req.target.assign(head.target().data(), head.target().size());
-    const auto q = req.target.find('?');
-    req.path = req.target.substr(0, q);
-    if (q != std::string::npos) req.query = req.target.substr(q + 1);
-    req.headers.reserve(std::distance(head.begin(), head.end()));
-    for (const auto& field : head) {
-      req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    }
-    req.remoteIp = remoteIp;
+    fillRequest(req, head, remoteIp);
     const bool isHead = head.method() == http::verb::head;
     const unsigned version = head.version() == 10 ? 10 : 11;
 
@@ -234,7 +276,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
       } else {
         if (beast::iequals(head[http::field::expect], "100-continue")) {
           static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-          c->deadline.expireAfter(kStallTime, c);
+          c->deadline.expireAfter(kStallTime);
           auto [cec, cn] = co_await asio::async_write(
               c->socket, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
           if (cec) break;
@@ -242,7 +284,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
         parser.body_limit(limit);
         bool broken = false;
         while (!parser.is_done()) {
-          c->deadline.expireAfter(kStallTime, c);  // each step must make progress
+          c->deadline.expireAfter(kStallTime);  // each step must make progress
           auto [bec, bn] = co_await http::async_read_some(c->socket, buffer, parser, kAwait);
           if (bec == http::error::body_limit) {
             tooLarge = true;
@@ -264,21 +306,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
     }
     const bool keepAlive = head.keep_alive() && !tooLarge;
 
-    // The handler runs on a worker; the coroutine resumes on this connection's strand.
-    HttpResponse res;
-    bool failed = false;
-    try {
-      res = co_await asio::co_spawn(
-          st->rt.pool.get_executor(),
-          [&]() -> awaitable<HttpResponse> { co_return st->handler.handle(req); },
-          asio::use_awaitable);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "net: http handler failed: %s\n", e.what());
-      failed = true;
-    } catch (...) {
-      failed = true;
-    }
-    if (failed) res = HttpResponse::text(500, "Internal Server Error\n");
+    const HttpResponse res = co_await runHandler(*st, req);
     if (c->closed) break;
     if (!co_await writeResponse(*c, res, version, isHead, keepAlive)) break;
     if (!keepAlive) {
@@ -292,7 +320,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
     // before it reads the reply. Stop sending, drain for a moment, then close.
     boost::system::error_code ignored;
     c->socket.shutdown(Tcp::socket::shutdown_send, ignored);
-    c->deadline.expireAfter(kLingerTime, c);
+    c->deadline.expireAfter(kLingerTime);
     char sink[16384];
     for (;;) {
       auto [rec, n] = co_await c->socket.async_read_some(asio::buffer(sink), kAwait);

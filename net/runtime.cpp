@@ -176,9 +176,9 @@ bool isTransientAcceptError(const boost::system::error_code& ec) {
 
 // ---------------------------------------------------------------------------------------------
 
-void Deadline::expireAt(Clock::time_point when, const std::shared_ptr<void>& keep) {
+void Deadline::expireAt(Clock::time_point when) {
   deadline_ = when;
-  if (!waiting_ || when < timer_.expiry()) startWait(keep);
+  if (!waiting_ || when < timer_.expiry()) startWait(keepAlive_());
 }
 
 void Deadline::disarm() {
@@ -190,11 +190,11 @@ void Deadline::disarm() {
   }
 }
 
-void Deadline::startWait(const std::shared_ptr<void>& keep) {
+void Deadline::startWait(std::shared_ptr<void> keep) {
   timer_.expires_at(deadline_);  // cancels a pending wait (its handler sees a stale generation)
   waiting_ = true;
   const auto gen = ++gen_;
-  timer_.async_wait([this, keep, gen](const boost::system::error_code& ec) {
+  timer_.async_wait([this, keep = std::move(keep), gen](const boost::system::error_code& ec) {
     if (gen != gen_) return;
     waiting_ = false;
     if (ec || deadline_ == Clock::time_point::max()) return;

@@ -26,6 +26,15 @@ constexpr Millis kDialSlack{200};  // the caller waits this much past handshakeL
 struct DialState {
   Completion done;
   DialResult result;  // written before done completes
+
+  // Not done inline in the coroutine: GCC 12 mishandles the destruction of braced temporaries
+  // in coroutine bodies (seen as a shared_ptr released twice).
+  void finish(std::shared_ptr<WsClientConnection> conn, std::error_code ec, std::string text) {
+    result.connection = std::move(conn);
+    result.error = ec;
+    result.errorText = std::move(text);
+    done.complete(ec);
+  }
 };
 
 std::string peerCertificateDer(SSL* ssl) {
@@ -52,23 +61,24 @@ awaitable<void> dialFlow(std::shared_ptr<WsConn> c, WsClientOptions o,
       text = "tempo esgotado ao conectar";
     }
     c->closeNow();
-    ds->result = DialResult{nullptr, ec, text.empty() ? describe(ec) : std::move(text)};
-    ds->done.complete(ec);
+    ds->finish(nullptr, ec, text.empty() ? describe(ec) : std::move(text));
   };
   try {
-    c->deadline.expireAfter(o.handshakeLimit, c);
+    // Note: no temporaries with destructors inside co_await expressions (GCC 12 mishandles them).
+    c->deadline.expireAfter(o.handshakeLimit);
     c->resolver.emplace(c->strand);
-    auto [rec, endpoints] = co_await c->resolver->async_resolve(
-        o.host, std::to_string(o.port), Tcp::resolver::numeric_service, kAwait);
+    const std::string service = std::to_string(o.port);
+    auto [rec, endpoints] =
+        co_await c->resolver->async_resolve(o.host, service, Tcp::resolver::numeric_service, kAwait);
     c->resolver.reset();
     if (rec || c->isClosed()) {
       fail(toStd(rec ? rec : asio::error::operation_aborted), {});
       co_return;
     }
-    auto [cec, ep] = co_await asio::async_connect(
-        c->socket(), endpoints,
-        [c](const boost::system::error_code&, const Tcp::endpoint&) { return !c->isClosed(); },
-        kAwait);
+    // Stop trying further addresses once the deadline has closed the connection.
+    const auto stillOpen = [conn = c.get()](const boost::system::error_code&,
+                                            const Tcp::endpoint&) { return !conn->isClosed(); };
+    auto [cec, ep] = co_await asio::async_connect(c->socket(), endpoints, [c](const boost::system::error_code&, const Tcp::endpoint&) { return !c->isClosed(); }, kAwait);
     if (cec || c->isClosed()) {
       fail(toStd(cec ? cec : asio::error::operation_aborted), {});
       co_return;
@@ -116,8 +126,7 @@ awaitable<void> dialFlow(std::shared_ptr<WsConn> c, WsClientOptions o,
       co_return;
     }
     c->deadline.disarm();
-    ds->result = DialResult{c, {}, {}};
-    ds->done.complete({});
+    ds->finish(c, std::error_code(), std::string());
   } catch (const std::exception& e) {
     fail(std::make_error_code(std::errc::io_error), e.what());
   }

@@ -30,10 +30,13 @@ WsConn::WsConn(Runtime::Impl& runtime, Tcp::socket socket, std::shared_ptr<ssl::
       tls(std::move(ctx)),
       strand(socket.get_executor()),
       ws(std::move(socket), *tls),
-      deadline(strand, [this] {
-        timedOut_ = true;
-        closeNow();
-      }) {}
+      deadline(
+          strand,
+          [this] {
+            timedOut_ = true;
+            closeNow();
+          },
+          [this] { return std::shared_ptr<void>(shared_from_this()); }) {}
 
 void WsConn::closeNow() {
   if (closed_) return;
@@ -132,28 +135,62 @@ struct WsServer::Impl {
                                     std::function<void(std::error_code)> onFailure);
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
   static awaitable<void> refuse(WsConn& c, unsigned status, std::string_view body);
+  // Plain helpers kept out of the coroutines (see acceptLoop).
+  static void reportFailure(State& st, const std::function<void(std::error_code)>& onFailure,
+                            boost::system::error_code ec);
+  static void spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket);
+  static std::uint64_t registerLive(State& st, const std::shared_ptr<WsConn>& c);
+  static std::optional<Refusal> check(State& st, std::string_view target,
+                                      const std::string& remoteIp);
 };
 
 awaitable<void> WsServer::Impl::acceptLoop(std::shared_ptr<State> st,
                                            std::function<void(std::error_code)> onFailure) {
+  asio::steady_timer pause(st->acceptor.get_executor());
   for (;;) {
-    auto [ec, socket] = co_await st->acceptor.async_accept(asio::make_strand(st->rt.ioc), kAwait);
+    // Every connection gets its own strand. (Kept out of the co_await expression on purpose:
+    // GCC 12 mishandles temporaries with destructors inside co_await full-expressions.)
+    asio::any_io_executor connStrand = asio::make_strand(st->rt.ioc);
+    auto [ec, socket] = co_await st->acceptor.async_accept(connStrand, kAwait);
     if (st->stopping) co_return;
     if (ec) {
       if (isTransientAcceptError(ec)) {
-        asio::steady_timer pause(st->acceptor.get_executor(), kAcceptRetry);
+        pause.expires_after(kAcceptRetry);
         co_await pause.async_wait(kAwait);
         continue;
       }
-      if (onFailure) asio::post(st->rt.pool, [onFailure, err = toStd(ec)] { onFailure(err); });
+      reportFailure(*st, onFailure, ec);
       co_return;
     }
-    boost::system::error_code ignored;
-    socket.set_option(Tcp::no_delay(true), ignored);
-    auto c = std::make_shared<WsConn>(st->rt, std::move(socket), st->tls);
-    auto ex = c->strand;
-    asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+    spawnConnection(st, std::move(socket));
   }
+}
+
+void WsServer::Impl::reportFailure(State& st, const std::function<void(std::error_code)>& onFailure,
+                                   boost::system::error_code ec) {
+  if (onFailure) asio::post(st.rt.pool, [onFailure, err = toStd(ec)] { onFailure(err); });
+}
+
+void WsServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
+  boost::system::error_code ignored;
+  socket.set_option(Tcp::no_delay(true), ignored);
+  auto c = std::make_shared<WsConn>(st->rt, std::move(socket), st->tls);
+  auto ex = c->strand;
+  asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+}
+
+std::uint64_t WsServer::Impl::registerLive(State& st, const std::shared_ptr<WsConn>& c) {
+  return st.live.add([weak = std::weak_ptr<WsConn>(c)] {
+    if (auto conn = weak.lock()) conn->close();
+  });
+}
+
+std::optional<Refusal> WsServer::Impl::check(State& st, std::string_view target,
+                                             const std::string& remoteIp) {
+  UpgradeRequest request;
+  request.target.assign(target.data(), target.size());
+  request.remoteIp = remoteIp;
+  return st.handler.check(request);
 }
 
 // A plain reply before (instead of) the upgrade, then an abrupt close.
@@ -172,22 +209,16 @@ awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_v
 
 awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
                                                 std::shared_ptr<WsConn> c) {
-  const auto liveId = st->live.add([weak = std::weak_ptr<WsConn>(c)] {
-    if (auto conn = weak.lock()) conn->close();
-  });
+  const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;  // the server is going away; c's destructor closes the socket
-  struct Unregister {
-    State& st;
-    std::uint64_t id;
-    ~Unregister() { st.live.remove(id); }
-  } unregister{*st, liveId};  // declared before the session: runs after it is gone
+  LiveSet::Entry unregister(st->live, liveId);  // declared before the session: runs after it
 
   const WsServerOptions& opt = st->options;
   c->remoteIp_ = remoteIpOf(c->socket());
   std::unique_ptr<WsSession> session;
   try {
     // TLS handshake and the upgrade request share one deadline (slow-loris safe).
-    c->deadline.expireAfter(opt.handshakeLimit, c);
+    c->deadline.expireAfter(opt.handshakeLimit);
     auto [hec] = co_await c->ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
     if (hec) {
       c->closeNow();
@@ -207,7 +238,7 @@ awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
       co_await refuse(*c, 404, "404 page not found\n");
       co_return;
     }
-    if (auto refusal = st->handler.check(UpgradeRequest{std::string(target), c->remoteIp_})) {
+    if (auto refusal = check(*st, target, c->remoteIp_)) {
       co_await refuse(*c, static_cast<unsigned>(refusal->status), refusal->body);
       co_return;
     }
@@ -231,7 +262,7 @@ awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
     // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
     beast::flat_buffer rbuf;
     for (;;) {
-      c->deadline.expireAfter(opt.readLimit, c);  // counted from the start of this read
+      c->deadline.expireAfter(opt.readLimit);  // counted from the start of this read
       auto [ec, size] = co_await c->ws.async_read(rbuf, kAwait);
       if (ec) break;
       const auto data = rbuf.cdata();

@@ -104,4 +104,24 @@ std::vector<AgentPtr> Registry::all() const {
   return out;
 }
 
+std::vector<AgentPtr> Registry::findEach(const std::vector<std::string>& ids) const {
+  std::shared_lock lock(mu_);
+  std::vector<AgentPtr> out;
+  out.reserve(ids.size());
+  for (const std::string& id : ids)
+    if (auto it = agents_.find(id); it != agents_.end()) out.push_back(it->second);
+  return out;
+}
+
+std::pair<Registry::Removal, AgentPtr> Registry::removeUnless(const std::string& id,
+                                                              const std::function<bool(AgentState&)>& keep) {
+  std::unique_lock lock(mu_);
+  auto it = agents_.find(id);
+  if (it == agents_.end()) return {Removal::missing, nullptr};
+  AgentPtr agent = it->second;
+  if (agent->with(keep)) return {Removal::kept, agent};
+  agents_.erase(it);
+  return {Removal::removed, agent};
+}
+
 }  // namespace tavelo::professor

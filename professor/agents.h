@@ -2,6 +2,7 @@
 // The console's record of every notebook it knows, and the operations that talk to one.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/write_gate.h"
@@ -96,6 +98,14 @@ class Registry {
   bool erase(const std::string& id);
   // Every record, in identifier order.
   std::vector<AgentPtr> all() const;
+  // The records of the listed identifiers, in list order (a repeated identifier repeats its
+  // record); unknown identifiers are skipped.
+  std::vector<AgentPtr> findEach(const std::vector<std::string>& ids) const;
+
+  enum class Removal { removed, missing, kept };
+  // Removes id's record unless keep(state), run under the record's lock, says otherwise. The
+  // decision is made under the write lock so that no reconnect slips in between check and removal.
+  std::pair<Removal, AgentPtr> removeUnless(const std::string& id, const std::function<bool(AgentState&)>& keep);
 
  private:
   mutable std::shared_mutex mu_;

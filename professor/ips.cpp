@@ -7,13 +7,13 @@
 
 namespace tavelo::professor {
 
-namespace {
-
-bool looksWireless(const std::string& name) {
+bool isWifi(std::string_view name) {
   for (const char* word : {"wi-fi", "wifi", "wireless", "wlan", "sem fio"})
     if (icontains(name, word)) return true;
   return false;
 }
+
+namespace {
 
 // An IPv4 address, also when it arrives in the IPv4-mapped IPv6 form.
 std::optional<std::array<std::uint8_t, 4>> asV4(const IpAddress& ip) {
@@ -58,7 +58,7 @@ std::vector<std::string> ipsLocais(const std::vector<NetAdapter>& adapters) {
     for (const IpAddress& ip : adapter.addresses) {
       auto v4 = asV4(ip);
       if (!v4 || ((*v4)[0] == 169 && (*v4)[1] == 254) || !isPrivate(*v4)) continue;
-      (looksWireless(adapter.name) ? wireless : wired).push_back(dotted(*v4));
+      (isWifi(adapter.name) ? wireless : wired).push_back(dotted(*v4));
     }
   }
   wired.insert(wired.end(), wireless.begin(), wireless.end());

@@ -1,12 +1,15 @@
 #pragma once
 // The console's view of its own addresses: which ones notebooks are told to use.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "professor/console_os.h"
 
 namespace tavelo::professor {
 
+// True when an interface name looks wireless ("Wi-Fi", "WLAN", "Conexão sem fio", ...).
+bool isWifi(std::string_view name);
 // Private IPv4 addresses of the interfaces that are up, wired interfaces first.
 std::vector<std::string> ipsLocais(const std::vector<NetAdapter>& adapters);
 std::vector<std::string> ipsLocais(ConsoleOs& os);

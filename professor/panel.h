@@ -24,6 +24,9 @@ class Panel : public net::HttpHandler {
 
   void route(std::string path, std::size_t bodyLimit, RouteHandler handler);
 
+  // True when the request comes from the panel's own origin (and so is handled at all).
+  bool admits(const net::HttpRequest& request) const { return originRefusal(request, hosts_).empty(); }
+
   std::size_t bodyLimit(std::string_view path) const override;
   net::HttpResponse handle(const net::HttpRequest& request) override;
 

@@ -278,13 +278,16 @@ TEST_F(WsTest, WriteToStalledPeerTimesOutClosesAndRefusesConcurrentWrite) {
 
   std::error_code first;
   long long firstMs = 0;
+  std::atomic<bool> started{false};
+  auto big = std::make_unique<std::string>(64u << 20, 'z');  // far more than socket buffers hold
   std::thread writer([&] {
-    auto big = std::make_unique<std::string>(64u << 20, 'z');
     const auto t0 = Clock::now();
+    started = true;
     first = conn->write(*big, MessageKind::binary, 1000ms);
     firstMs = msSince(t0);
     big.reset();  // the write must no longer reference the buffer
   });
+  ASSERT_TRUE(eventually([&] { return started.load(); }));
   std::this_thread::sleep_for(200ms);
   const auto t1 = Clock::now();
   EXPECT_EQ(conn->write("x", MessageKind::text, 1000ms), std::errc::operation_in_progress);
@@ -390,7 +393,13 @@ class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(server->listen(":0"));  // every interface (dual stack when available)
-    serving = std::thread([this] { served = server->serve(); });
+    serving = std::thread([s = server.get(), this] { served = s->serve(); });
+    // A first exchange proves serve() is running (the server may only be destroyed after that).
+    TcpClient c(server->port());
+    c.send("GET /ping HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_EQ(c.readResponse().rfind("HTTP/1.1 200 ", 0), 0u);
+    std::lock_guard lk(handler.mu);
+    handler.seen.clear();
   }
   void TearDown() override {
     server.reset();  // makes serve() return

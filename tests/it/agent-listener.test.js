@@ -117,7 +117,7 @@ describe('agent listener', () => {
     ];
     for (const [name, fields] of machineCases) {
       it(`lists the notebook in maquinas.json ${name}`, async () => {
-        const before = Math.floor(Date.now() / 1000);
+        const connectedFrom = Math.floor(Date.now() / 1000);
         const notebook = await connect();
         notebook.hello(fields);
         const record = await waitForMachine(notebook.id);
@@ -126,7 +126,7 @@ describe('agent listener', () => {
         const { seen, ...rest } = record;
         assert.deepEqual(Object.keys(record), ['host', 'via', 'user', 'ip', 'macs', 'seen']);
         assert.deepEqual(rest, { host: notebook.host, via: fields.via, user: fields.user, ip: '127.0.0.1', macs: fields.macs ?? null });
-        assert.ok(seen >= before - 1 && seen <= afterwards + 1, `seen ${seen} is the connection time`);
+        assert.ok(seen >= connectedFrom - 1 && seen <= afterwards + 1, `seen ${seen} is the connection time`);
 
         const text = await professor.sandbox.read('maquinas.json');
         assert.equal(text.trimEnd(), JSON.stringify(JSON.parse(text), null, 2), 'indented with two spaces');

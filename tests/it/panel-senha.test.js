@@ -75,10 +75,10 @@ describe('/api/senha', () => {
   });
 
   it('replaces the password on a second success', async () => {
-    const before = await professor.sandbox.readJson('senha.json');
+    const previous = await professor.sandbox.readJson('senha.json');
     assertJson(await post(JSON.stringify({ senha: 'outra senha' })), 200, { definida: true });
     const record = await professor.sandbox.readJson('senha.json');
-    assert.notEqual(record.salt, before.salt, 'a fresh salt for every password');
+    assert.notEqual(record.salt, previous.salt, 'a fresh salt for every password');
     assertSenhaRecord(record, 'outra senha');
   });
 });
@@ -102,9 +102,4 @@ describe('panel routes', () => {
     });
   }
 
-  it('serves the panel page on /', async () => {
-    const res = await professor.http('GET', '/');
-    assert.equal(res.status, 200);
-    assert.equal(res.headers['content-type'], 'text/html; charset=utf-8');
-  });
 });

@@ -192,4 +192,4 @@ class FakeNotebook {
   }
 }
 
-module.exports = { FakeNotebook, attemptUpgrade, randomAgentId, agentUrl };
+module.exports = { FakeNotebook, attemptUpgrade, randomAgentId };

@@ -37,8 +37,8 @@ class Sandbox {
 
   // Writes files into the data directory: {name: text | Buffer | {content, mode}}.
   async seed(files) {
-    for (const [name, spec] of Object.entries(files)) {
-      const { content, mode } = typeof spec === 'object' && !Buffer.isBuffer(spec) ? spec : { content: spec };
+    for (const [name, entry] of Object.entries(files)) {
+      const { content, mode } = typeof entry === 'object' && !Buffer.isBuffer(entry) ? entry : { content: entry };
       await fs.mkdir(path.dirname(this.path(name)), { recursive: true });
       await fs.writeFile(this.path(name), content);
       if (mode !== undefined) await fs.chmod(this.path(name), mode);

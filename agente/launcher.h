@@ -1,0 +1,37 @@
+#pragma once
+// Keeps a session helper running: a child process in test mode, a process in the active console
+// session as its user when running as the service.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "agente/platform/platform.h"
+
+namespace tavelo::agente {
+
+class Launcher {
+ public:
+  Launcher(Platform& platform, bool isService, std::string secret)
+      : p_(platform), isService_(isService), secret_(std::move(secret)) {}
+  // Starts or restarts the helper when needed; called every 2 s.
+  void ensureHelper();
+  void stopHelper();
+
+ private:
+  void ensureServiceHelper();
+  void ensureChildHelper();
+  void stopLocked();
+  // Logs each distinct start error once.
+  void report(const std::string& error);
+
+  Platform& p_;
+  const bool isService_;
+  const std::string secret_;
+  std::mutex mu_;
+  std::unique_ptr<IChild> child_;
+  std::uint32_t session_ = ISessions::kNoSession;
+  std::string lastErr_;
+};
+
+}  // namespace tavelo::agente

@@ -1,0 +1,52 @@
+// Accounts from host.json: {"account": "DOMAIN\\name", "sid", "admin", "administratorsGroup"}.
+// The defaults describe an ordinary student account on this machine.
+#include <pwd.h>
+#include <unistd.h>
+
+#include "agente/platform/sim/sim_parts.h"
+
+namespace tavelo::agente::sim {
+
+namespace {
+
+std::string loginName() {
+  if (const passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
+  return "aluno";
+}
+
+class Accounts final : public IAccounts {
+ public:
+  explicit Accounts(State state) : state_(std::move(state)) {}
+
+  std::string currentAccount() override {
+    std::string account = text("account");
+    return account.empty() ? computerName(*state_) + "\\" + loginName() : account;
+  }
+
+  std::string currentUserSid() override {
+    std::string sid = text("sid");
+    return sid.empty() ? "S-1-5-21-1000-1000-1000-" + std::to_string(1000 + ::geteuid()) : sid;
+  }
+
+  bool isAdminAccount() override {
+    bool admin = false;
+    if (auto host = state_->read("host.json")) json::readBool(*host, "admin", admin);
+    return admin;
+  }
+
+  std::string administratorsGroupName() override {
+    std::string name = text("administratorsGroup");
+    return name.empty() ? "Administradores" : name;
+  }
+
+ private:
+  std::string text(std::string_view key) { return state_->text("host.json", key); }
+
+  State state_;
+};
+
+}  // namespace
+
+std::unique_ptr<IAccounts> makeAccounts(State state) { return std::make_unique<Accounts>(std::move(state)); }
+
+}  // namespace tavelo::agente::sim

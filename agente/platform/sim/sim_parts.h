@@ -1,0 +1,28 @@
+#pragma once
+// The stand-in's pieces, one per interface; makeSimPlatform puts them together. Each keeps the
+// state directory alive for as long as it lives.
+#include <memory>
+#include <string>
+
+#include "agente/platform/platform.h"
+#include "agente/platform/sim/state_dir.h"
+
+namespace tavelo::agente::sim {
+
+using State = std::shared_ptr<StateDir>;
+
+// host.json "computerName", else this machine's host name.
+std::string computerName(const StateDir& state);
+
+std::unique_ptr<IRandom> makeRandom();
+std::unique_ptr<IHost> makeHost(State state);
+std::unique_ptr<IAccounts> makeAccounts(State state);
+std::unique_ptr<IProcesses> makeProcesses(State state);
+std::unique_ptr<IServiceHost> makeServiceHost();
+std::unique_ptr<ISessions> makeSessions(State state);
+std::unique_ptr<IRegistry> makeRegistry(State state);
+std::unique_ptr<INet> makeNet(State state);
+std::unique_ptr<IScreen> makeScreen(State state);
+std::unique_ptr<IAudio> makeAudio(State state);
+
+}  // namespace tavelo::agente::sim

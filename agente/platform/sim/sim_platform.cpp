@@ -1,0 +1,33 @@
+#include "agente/platform/sim/sim_platform.h"
+
+#include <cstdlib>
+
+#include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/system_clock.h"
+
+namespace tavelo::agente::sim {
+
+std::filesystem::path standinDir(const std::filesystem::path& dataDir) {
+  const char* override = std::getenv("TAVELO_STANDIN");
+  if (override && *override) return override;
+  return dataDir / "standin";
+}
+
+std::unique_ptr<OwnedPlatform> makeSimPlatform(std::filesystem::path stateDir) {
+  auto state = std::make_shared<StateDir>(std::move(stateDir));
+  PlatformParts parts;
+  parts.clock = std::make_unique<SystemClock>();
+  parts.random = makeRandom();
+  parts.host = makeHost(state);
+  parts.accounts = makeAccounts(state);
+  parts.processes = makeProcesses(state);
+  parts.service = makeServiceHost();
+  parts.sessions = makeSessions(state);
+  parts.registry = makeRegistry(state);
+  parts.net = makeNet(state);
+  parts.screen = makeScreen(state);
+  parts.audio = makeAudio(state);
+  return std::make_unique<OwnedPlatform>(std::move(parts));
+}
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,46 @@
+// Processes in the stand-in: Windows tools are only journaled ("run"), raw command lines are
+// really run through /bin/sh ("exec"), and startSelf really starts this executable ("startSelf").
+#include "agente/platform/sim/posix_child.h"
+#include "agente/platform/sim/shell_run.h"
+#include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/spawn.h"
+#include "base/files.h"
+
+namespace tavelo::agente::sim {
+
+namespace {
+
+class Processes final : public IProcesses {
+ public:
+  explicit Processes(State state) : state_(std::move(state)) {}
+
+  RunResult run(const RunSpec& spec) override {
+    if (spec.rawCommandLine) {
+      state_->journal().append("exec", {{"program", spec.program}, {"commandLine", *spec.rawCommandLine}});
+      return runShell(*spec.rawCommandLine, spec);
+    }
+    state_->journal().append("run", {{"program", spec.program}, {"args", spec.args}, {"wait", spec.wait}});
+    RunResult result;
+    result.started = true;
+    if (spec.wait) result.exitCode = 0;
+    return result;
+  }
+
+  std::unique_ptr<IChild> startSelf(const std::vector<std::string>& args, std::string& error) override {
+    state_->journal().append("startSelf", {{"args", args}});
+    SpawnOptions options{"/proc/self/exe", {executablePath().string()}};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    pid_t pid = spawnProcess(options, error);
+    if (pid < 0) return nullptr;
+    return std::make_unique<PosixChild>(pid);
+  }
+
+ private:
+  State state_;
+};
+
+}  // namespace
+
+std::unique_ptr<IProcesses> makeProcesses(State state) { return std::make_unique<Processes>(std::move(state)); }
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,50 @@
+// Service control and user sessions do not exist here: the agent runs in test mode and starts
+// its session helper as a child. session.json {"session": <id>} sets the active console session
+// (-1 for none).
+#include "agente/platform/sim/sim_parts.h"
+
+namespace tavelo::agente::sim {
+
+namespace {
+
+class ServiceHost final : public IServiceHost {
+ public:
+  bool startedAsService() override { return false; }
+  std::string runAsService(const std::string&, std::function<void(std::stop_token)>) override {
+    return "servicos nao existem no substituto";
+  }
+};
+
+class Sessions final : public ISessions {
+ public:
+  explicit Sessions(State state) : state_(std::move(state)) {}
+
+  std::uint32_t activeConsoleSession() override {
+    std::int64_t session = 1;
+    if (auto file = state_->read("session.json")) json::readInt(*file, "session", session);
+    if (session < 0 || session >= kNoSession) return kNoSession;
+    return static_cast<std::uint32_t>(session);
+  }
+
+  std::unique_ptr<IChild> startAsSessionUser(std::uint32_t session, const std::string& commandLine,
+                                             std::string& error) override {
+    state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", commandLine}});
+    error = "sessoes de usuario nao existem no substituto";
+    return nullptr;
+  }
+
+  std::string logoffSession(std::uint32_t session) override {
+    state_->journal().append("logoff", {{"session", session}});
+    return "";
+  }
+
+ private:
+  State state_;
+};
+
+}  // namespace
+
+std::unique_ptr<IServiceHost> makeServiceHost() { return std::make_unique<ServiceHost>(); }
+std::unique_ptr<ISessions> makeSessions(State state) { return std::make_unique<Sessions>(std::move(state)); }
+
+}  // namespace tavelo::agente::sim

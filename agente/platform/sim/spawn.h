@@ -1,0 +1,26 @@
+#pragma once
+// posix_spawn with the few set-ups the stand-in needs; safe to call from any thread.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tavelo::agente::sim {
+
+enum class OutputTo { inherit, discard, fd };
+
+struct SpawnOptions {
+  std::string program;            // full path
+  std::vector<std::string> argv;  // argv[0] included
+  OutputTo output = OutputTo::inherit;
+  int outputFd = -1;      // with OutputTo::fd: becomes both standard output and standard error
+  bool newGroup = false;  // leads its own process group, so the whole tree can be signalled
+};
+
+// The child's id, or -1 with `error` set. Standard input is always /dev/null.
+pid_t spawnProcess(const SpawnOptions& options, std::string& error);
+
+// Exit status as a number: the exit code, or 128 + signal like a shell reports it.
+int exitCodeOf(int waitStatus);
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,299 @@
+// What only the stand-in does: input files re-read on use with their defaults, the journal of
+// side effects, and the things it refuses to do.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <thread>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "agente/platform/sim/sim_platform.h"
+#include "agente/platform/tests/test_dir.h"
+#include "base/files.h"
+#include "base/json.h"
+
+namespace tavelo::agente::sim {
+namespace {
+
+using json::Json;
+
+class SimBackend : public testing::Test {
+ protected:
+  Platform& p() { return owner->platform(); }
+
+  void put(const std::string& name, const std::string& text) {
+    ASSERT_FALSE(writeFileAtomic(state / name, text, kModePublic));
+  }
+
+  std::vector<Json> journal() {
+    std::vector<Json> lines;
+    std::ifstream in(state / "journal.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      auto value = json::parse(line);
+      EXPECT_TRUE(value) << "not JSON: " << line;
+      if (value) lines.push_back(*value);
+    }
+    return lines;
+  }
+
+  std::vector<Json> journalOf(const std::string& kind) {
+    std::vector<Json> out;
+    for (auto& line : journal())
+      if (line["kind"] == kind) out.push_back(line);
+    return out;
+  }
+
+  TestDir dir;
+  std::filesystem::path state = dir.path() / "standin";
+  std::unique_ptr<OwnedPlatform> owner = makeSimPlatform(state);
+};
+
+TEST_F(SimBackend, ToolRunsAreJournaledButNeverExecuted) {
+  const auto marker = dir.path() / "ran";
+  RunSpec spec;
+  spec.program = "/bin/sh";
+  spec.args = {"-c", "touch '" + marker.string() + "'"};
+  auto r = p().processes.run(spec);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+
+  spec.wait = false;
+  EXPECT_EQ(p().processes.run(spec).exitCode, -1) << "an unwaited run has no status";
+
+  auto runs = journalOf("run");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0]["program"], "/bin/sh");
+  EXPECT_EQ(runs[0]["args"], Json::array({"-c", "touch '" + marker.string() + "'"}));
+  EXPECT_EQ(runs[0]["wait"], true);
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  ASSERT_TRUE(runs[0]["t"].is_number_integer());
+  EXPECT_NEAR(double(runs[0]["t"].get<std::int64_t>()), double(now), 60000.0);
+}
+
+TEST_F(SimBackend, RawCommandLinesRunAndAreJournaled) {
+  RunSpec spec;
+  spec.program = "cmd.exe";
+  spec.rawCommandLine = "echo ok";
+  spec.captureOutput = true;
+  EXPECT_EQ(p().processes.run(spec).output, "ok\n");
+  auto execs = journalOf("exec");
+  ASSERT_EQ(execs.size(), 1u);
+  EXPECT_EQ(execs[0]["commandLine"], "echo ok");
+}
+
+TEST_F(SimBackend, UnwaitedRawCommandIsDetachedAndAnsweredAtOnce) {
+  const auto marker = dir.path() / "late";
+  RunSpec spec;
+  spec.rawCommandLine = "sleep 0.3; touch '" + marker.string() + "'";
+  spec.wait = false;
+  const auto start = std::chrono::steady_clock::now();
+  auto r = p().processes.run(spec);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.exitCode, -1);
+  for (int i = 0; i < 250 && !std::filesystem::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(std::filesystem::exists(marker)) << "the detached command did not run to its end";
+}
+
+TEST_F(SimBackend, HostReadsHostJsonOnEveryCall) {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  EXPECT_EQ(p().host.computerName(), name);
+  EXPECT_EQ(p().host.localChannelAddress(), "127.0.0.1:18765");
+  EXPECT_EQ(p().accounts.administratorsGroupName(), "Administradores");
+  EXPECT_FALSE(p().accounts.isAdminAccount());
+  EXPECT_EQ(p().accounts.currentAccount(), std::string(name) + "\\" + ::getpwuid(::geteuid())->pw_name);
+
+  put("host.json", R"({"computerName": "LAB-07", "account": "ESCOLA\\aluno3", "sid": "S-1-5-21-9-9-9-1003",
+                       "admin": true, "administratorsGroup": "Administrators", "localChannel": "127.0.0.5:19001"})");
+  EXPECT_EQ(p().host.computerName(), "LAB-07");
+  EXPECT_EQ(p().accounts.currentAccount(), "ESCOLA\\aluno3");
+  EXPECT_EQ(p().accounts.currentUserSid(), "S-1-5-21-9-9-9-1003");
+  EXPECT_TRUE(p().accounts.isAdminAccount());
+  EXPECT_EQ(p().accounts.administratorsGroupName(), "Administrators");
+  EXPECT_EQ(p().host.localChannelAddress(), "127.0.0.5:19001");
+}
+
+TEST_F(SimBackend, LocalChannelNeverLeavesLoopback) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"127.0.0.1:19000", "127.0.0.1:19000"}, {"127.255.0.9:1", "127.255.0.9:1"},
+      {"0.0.0.0:18765", "127.0.0.1:18765"},   {"10.0.0.1:18765", "127.0.0.1:18765"},
+      {"127.0.0.1", "127.0.0.1:18765"},        {"127.0.0.1:70000", "127.0.0.1:18765"},
+      {"127.0.0.1:0", "127.0.0.1:18765"},      {"127.0.0.1.5:80", "127.0.0.1:18765"},
+      {"localhost:80", "127.0.0.1:18765"},     {"127.0.0.256:80", "127.0.0.1:18765"},
+  };
+  for (auto [configured, expected] : cases) {
+    put("host.json", Json{{"localChannel", configured}}.dump());
+    EXPECT_EQ(p().host.localChannelAddress(), expected) << configured;
+  }
+}
+
+TEST_F(SimBackend, KnownFoldersExistAndFollowHostJson) {
+  auto downloads = p().host.knownFolder(KnownFolder::downloads);
+  ASSERT_TRUE(downloads);
+  EXPECT_TRUE(std::filesystem::is_directory(*downloads));
+  EXPECT_EQ(downloads->parent_path().parent_path(), state) << "defaults stay inside the state directory";
+  EXPECT_NE(*downloads, *p().host.knownFolder(KnownFolder::desktop));
+
+  const auto mine = dir.path() / "minha area";
+  put("host.json", Json{{"knownFolders", {{"desktop", mine.string()}}}}.dump());
+  EXPECT_EQ(p().host.knownFolder(KnownFolder::desktop), mine);
+  EXPECT_TRUE(std::filesystem::is_directory(mine));
+}
+
+TEST_F(SimBackend, DamagedInputFallsBackToDefaultsAndIsLeftInPlace) {
+  put("host.json", "{ not json");
+  EXPECT_EQ(p().host.localChannelAddress(), "127.0.0.1:18765");
+  EXPECT_EQ(readFile(state / "host.json"), "{ not json");
+}
+
+TEST_F(SimBackend, RegistryLivesInRegistryJsonAndJournalsChanges) {
+  put("registry.json", R"({"HKLM": {"keys": {"SOFTWARE": {"keys": {"Escola": {"values": {
+                            "Modo": {"type": "dword", "value": 2}, "Nome": {"type": "sz", "value": "Sala 4"}}}}}}}})");
+  std::uint32_t mode = 0;
+  std::string nome;
+  EXPECT_TRUE(p().registry.getDword(Hive::localMachine, "software\\escola", "modo", mode).ok);
+  EXPECT_EQ(mode, 2u);
+  EXPECT_TRUE(p().registry.getString(Hive::localMachine, "SOFTWARE\\Escola", "Nome", nome).ok);
+  EXPECT_EQ(nome, "Sala 4");
+
+  ASSERT_TRUE(p().registry.setDword(Hive::currentUser, "Software\\Tavelo", "Trava", 1).ok);
+  auto file = json::parse(*readFile(state / "registry.json"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ((*file)["HKCU"]["keys"]["Software"]["keys"]["Tavelo"]["values"]["Trava"],
+            (Json{{"type", "dword"}, {"value", 1}}));
+  EXPECT_EQ((*file)["HKLM"]["keys"]["SOFTWARE"]["keys"]["Escola"]["values"]["Modo"]["value"], 2)
+      << "other keys kept";
+
+  ASSERT_TRUE(p().registry.deleteTree(Hive::currentUser, "Software\\Tavelo").ok);
+  auto changes = journalOf("registry");
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0]["op"], "set");
+  EXPECT_EQ(changes[0]["hive"], "HKCU");
+  EXPECT_EQ(changes[0]["key"], "Software\\Tavelo");
+  EXPECT_EQ(changes[0]["name"], "Trava");
+  EXPECT_EQ(changes[0]["type"], "dword");
+  EXPECT_EQ(changes[0]["value"], 1);
+  EXPECT_EQ(changes[1]["op"], "deleteTree");
+}
+
+TEST_F(SimBackend, DamagedRegistryIsAnErrorAndIsNeverOverwritten) {
+  put("registry.json", "[1, 2");
+  std::uint32_t d = 0;
+  auto read = p().registry.getDword(Hive::localMachine, "A", "b", d);
+  EXPECT_FALSE(read.ok);
+  EXPECT_FALSE(read.notFound);
+  EXPECT_FALSE(p().registry.setDword(Hive::localMachine, "A", "b", 1).ok);
+  EXPECT_EQ(readFile(state / "registry.json"), "[1, 2");
+  EXPECT_TRUE(journalOf("registry").empty());
+}
+
+TEST_F(SimBackend, AdaptersDefaultToLoopbackAndFollowAdaptersJson) {
+  auto list = p().net.adapters();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_TRUE((*list)[0].loopback);
+  EXPECT_EQ((*list)[0].ipv4, std::vector<std::string>{"127.0.0.1"});
+
+  put("adapters.json", R"([{"name": "Wi-Fi", "mac": "0A-1b-2C-3d-4E-5f", "up": true, "wireless": true,
+                            "ipv4": ["127.0.0.2"], "gateways": ["127.0.0.3"]},
+                           {"name": "Ethernet", "mac": "zz-00", "up": false}])");
+  list = p().net.adapters();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].name, "Wi-Fi");
+  EXPECT_EQ((*list)[0].mac, (std::vector<std::uint8_t>{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}));
+  EXPECT_TRUE((*list)[0].up && (*list)[0].wireless && !(*list)[0].loopback);
+  EXPECT_EQ((*list)[0].gateways, std::vector<std::string>{"127.0.0.3"});
+  EXPECT_TRUE((*list)[1].mac.empty()) << "a malformed address is no address";
+  EXPECT_FALSE((*list)[1].up);
+
+  put("adapters.json", "null");
+  EXPECT_FALSE(p().net.adapters()) << "null stands for a system that cannot list them";
+}
+
+TEST_F(SimBackend, SessionsFollowSessionJsonAndRefuseUserProcesses) {
+  EXPECT_EQ(p().sessions.activeConsoleSession(), 1u);
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {R"({"session": 3})", 3u}, {R"({"session": -1})", ISessions::kNoSession}, {R"({"session": 0})", 0u}};
+  for (auto [text, expected] : cases) {
+    put("session.json", text);
+    EXPECT_EQ(p().sessions.activeConsoleSession(), expected) << text;
+  }
+
+  std::string error;
+  EXPECT_FALSE(p().sessions.startAsSessionUser(3, "agente.exe -sessao", error));
+  EXPECT_EQ(error, "sessoes de usuario nao existem no substituto");
+  EXPECT_EQ(p().sessions.logoffSession(3), "");
+  auto starts = journalOf("startAsSessionUser");
+  auto logoffs = journalOf("logoff");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["commandLine"], "agente.exe -sessao");
+  ASSERT_EQ(logoffs.size(), 1u);
+  EXPECT_EQ(logoffs[0]["session"], 3);
+}
+
+TEST_F(SimBackend, ServiceModeDoesNotExist) {
+  EXPECT_FALSE(p().service.startedAsService());
+  bool ran = false;
+  EXPECT_NE(p().service.runAsService("tavelo", [&](std::stop_token) { ran = true; }), "");
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(SimBackend, AudioChangesPersistAndAreJournaled) {
+  std::string error;
+  auto s = p().audio.state(error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_FALSE(s->muted);
+  EXPECT_DOUBLE_EQ(s->level, 0.5);
+
+  EXPECT_EQ(p().audio.setMuted(true), "");
+  EXPECT_EQ(p().audio.setLevel(1.7), "") << "clamped, not refused";
+  EXPECT_NE(p().audio.setLevel(std::nan("")), "");
+  s = p().audio.state(error);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->muted);
+  EXPECT_DOUBLE_EQ(s->level, 1.0);
+  EXPECT_EQ(journalOf("audio").size(), 2u);
+
+  put("audio.json", R"({"muted": false, "level": 0.25})");
+  s = p().audio.state(error);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->muted);
+  EXPECT_DOUBLE_EQ(s->level, 0.25);
+
+  put("audio.json", "{");
+  EXPECT_FALSE(p().audio.state(error));
+  EXPECT_NE(error, "");
+}
+
+TEST_F(SimBackend, ScreenFollowsScreenJson) {
+  Rect r = p().screen.primaryMonitor();
+  EXPECT_EQ((std::array{r.left, r.top, r.width(), r.height()}), (std::array{0, 0, 1920, 1080}));
+  put("screen.json", R"({"left": -1280, "top": 0, "width": 1280, "height": 800})");
+  r = p().screen.primaryMonitor();
+  EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}), (std::array{-1280, 0, 0, 800}));
+  put("screen.json", R"({"width": 0})");
+  EXPECT_EQ(p().screen.primaryMonitor().width(), 1920) << "an empty monitor is ignored";
+}
+
+TEST(SimStandinDir, EnvironmentOverridesTheDefault) {
+  const char* saved = std::getenv("TAVELO_STANDIN");
+  std::string keep = saved ? saved : "";
+  ::unsetenv("TAVELO_STANDIN");
+  EXPECT_EQ(standinDir("/dados/agente"), std::filesystem::path("/dados/agente/standin"));
+  ::setenv("TAVELO_STANDIN", "/tmp/outro", 1);
+  EXPECT_EQ(standinDir("/dados/agente"), std::filesystem::path("/tmp/outro"));
+  if (saved) ::setenv("TAVELO_STANDIN", keep.c_str(), 1);
+  else ::unsetenv("TAVELO_STANDIN");
+}
+
+}  // namespace
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,63 @@
+#pragma once
+// The local channel between the agent service and its session helper: frames of one kind byte,
+// a 4-byte big-endian length and the payload.
+#include <cstdint>
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "ipc/socket.h"
+
+namespace tavelo::ipc {
+
+enum class Kind : char {
+  auth = 'A',    // helper -> service, first frame: the session secret
+  help = 'H',    // help-request process -> service, first and only frame, empty
+  json = 'J',    // one message as JSON text, both ways
+  binary = 'B',  // one binary message (kind byte + data), both ways
+};
+
+inline constexpr std::uint32_t kMaxFrame = 67108864;  // 64 MiB
+inline constexpr std::size_t kSecretSize = 32;
+
+struct Frame {
+  char kind = 0;
+  std::string payload;
+};
+
+const std::error_category& ipcCategory();
+enum class IpcError { frameTooLarge = 1, unexpectedFirstFrame = 2 };
+std::error_code make_error_code(IpcError e);
+
+std::string encodeHeader(char kind, std::uint32_t length);
+
+class Conn {
+ public:
+  explicit Conn(Socket socket) : socket_(std::move(socket)) {}
+
+  // Writes one whole frame; concurrent writers never interleave. `limit` bounds the write.
+  std::error_code write(char kind, std::string_view payload, Millis limit = kNoLimit);
+  std::error_code write(Kind kind, std::string_view payload, Millis limit = kNoLimit) {
+    return write(static_cast<char>(kind), payload, limit);
+  }
+  // Reads one frame (one reader at a time). Fails with "quadro grande demais" past 64 MiB.
+  std::error_code read(Frame& frame, Millis limit = kNoLimit);
+  // The first frame of a client that has not proved anything yet: only an "A" frame with a
+  // 32-byte secret or an empty "H" frame is read; anything else fails before its payload is.
+  std::error_code readFirst(Frame& frame, Millis limit);
+  // Ends the connection; a reader in another thread returns.
+  void shutdown() { socket_.shutdown(); }
+
+ private:
+  std::error_code readHeader(char& kind, std::uint32_t& length, Millis limit);
+
+  Socket socket_;
+  std::mutex writeMu_;
+};
+
+}  // namespace tavelo::ipc
+
+template <>
+struct std::is_error_code_enum<tavelo::ipc::IpcError> : std::true_type {};

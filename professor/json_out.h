@@ -1,0 +1,59 @@
+#pragma once
+// Compact JSON objects written field by field in a fixed order, every field always present. Text
+// from notebooks may be malformed UTF-8; it comes out with U+FFFD instead of breaking the reply.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace tavelo::professor {
+
+class JsonObjectOut {
+ public:
+  explicit JsonObjectOut(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObjectOut() { out_ += '}'; }
+  JsonObjectOut(const JsonObjectOut&) = delete;
+  JsonObjectOut& operator=(const JsonObjectOut&) = delete;
+
+  void text(std::string_view key, std::string_view value) {
+    this->key(key);
+    json::appendQuoted(out_, value);
+  }
+  void integer(std::string_view key, std::int64_t value) {
+    this->key(key);
+    out_ += std::to_string(value);
+  }
+  void flag(std::string_view key, bool value) {
+    this->key(key);
+    out_ += value ? "true" : "false";
+  }
+  // A list of texts; `nullWhenEmpty` writes an empty list as null.
+  void textList(std::string_view key, const std::vector<std::string>& values, bool nullWhenEmpty) {
+    this->key(key);
+    if (values.empty() && nullWhenEmpty) {
+      out_ += "null";
+      return;
+    }
+    out_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i) out_ += ',';
+      json::appendQuoted(out_, values[i]);
+    }
+    out_ += ']';
+  }
+  // Starts a member whose value the caller writes into the same string.
+  void key(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    json::appendQuoted(out_, name);
+    out_ += ':';
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace tavelo::professor

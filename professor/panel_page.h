@@ -1,0 +1,21 @@
+#pragma once
+// The panel page at "/": one document assembled from the embedded web files.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/http_server.h"
+
+namespace tavelo::professor {
+
+using WebFileLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
+
+// `html` with every "<!--#inline NAME-->" replaced by that file's bytes; nothing when a named
+// file is missing or a marker is not closed.
+std::optional<std::string> assemblePage(std::string_view html, const WebFileLookup& lookup);
+
+// GET "/": the assembled page (built once, served without copying).
+net::HttpResponse panelPage(const net::HttpRequest& request);
+
+}  // namespace tavelo::professor

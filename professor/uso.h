@@ -1,0 +1,58 @@
+#pragma once
+// How often the teacher uses each panel feature, kept in "uso.json" so that each use is reported
+// once: a report takes a snapshot and, once accepted, takes the reported amounts off.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/http_server.h"
+#include "professor/panel.h"
+
+namespace tavelo::professor {
+
+using UsoTable = std::map<std::string, std::int64_t, std::less<>>;
+
+class UsoStore {
+ public:
+  explicit UsoStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Adds one use; an empty name does nothing.
+  void contarUso(std::string_view name);
+  UsoTable usoSnapshot();
+  // Takes a reported snapshot off the live counts; counters at zero or below disappear.
+  void usoEnviado(const UsoTable& reported);
+
+ private:
+  void loadOnce();  // with mu_ held
+  void save();
+
+  const std::filesystem::path file_;
+  std::mutex mu_;
+  bool loaded_ = false;
+  UsoTable counts_;
+  // One writer at a time, outside mu_; a change made while it writes makes it write again, so
+  // the latest table always lands last.
+  bool writing_ = false;
+  bool dirty_ = false;
+};
+
+// Counter names; empty for routes and commands that are not counted.
+std::string_view counterForRoute(std::string_view path);
+std::string_view counterForCommand(std::string_view c);
+
+// Wraps the panel's router: every POST that the panel admits counts one use of its route.
+class CountingHandler : public net::HttpHandler {
+ public:
+  CountingHandler(Panel& panel, UsoStore& uso) : panel_(panel), uso_(uso) {}
+  std::size_t bodyLimit(std::string_view path) const override { return panel_.bodyLimit(path); }
+  net::HttpResponse handle(const net::HttpRequest& request) override;
+
+ private:
+  Panel& panel_;
+  UsoStore& uso_;
+};
+
+}  // namespace tavelo::professor
