@@ -34,9 +34,13 @@ LocalChannel::~LocalChannel() { close(); }
 
 void LocalChannel::serve(std::stop_token stop) {
   const std::string address = core_.platform().host.localChannelAddress();
-  if (auto ec = listener_.listen(address)) {
-    logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
-    return;
+  {
+    std::lock_guard lock(clientsMu_);
+    if (closed_) return;  // closed before it ever listened
+    if (auto ec = listener_.listen(address)) {
+      logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
+      return;
+    }
   }
   std::stop_callback closeOnStop(stop, [this] { close(); });
   for (;;) {
@@ -125,7 +129,7 @@ void LocalChannel::onHelperJson(const std::string& payload) {
   }
   if (msg->T == "state") {
     core_.with([&](CoreState& s) {
-      s.blocked = msg->B;
+      setBlocked(s, msg->B, std::chrono::steady_clock::now());
       if (!msg->User.empty()) s.user = msg->User;
     });
   }

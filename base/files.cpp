@@ -19,9 +19,9 @@ namespace tavelo {
 
 namespace {
 
+#ifndef _WIN32
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-#ifndef _WIN32
 std::error_code writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());

@@ -30,6 +30,15 @@ using Tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
 
+// now + d, saturating (a huge duration means "never").
+inline Clock::time_point deadlineAfter(Millis d) {
+  const auto now = Clock::now();
+  if (d >= std::chrono::duration_cast<Millis>(Clock::time_point::max() - now)) {
+    return Clock::time_point::max();
+  }
+  return now + d;
+}
+
 struct Runtime::Impl {
   Impl(int ioThreads, int workers);
   ~Impl();  // stops the I/O threads first, then the workers
@@ -77,7 +86,7 @@ class Deadline {
            std::function<std::shared_ptr<void>()> keepAlive)
       : timer_(strand), onExpire_(std::move(onExpire)), keepAlive_(std::move(keepAlive)) {}
   void expireAt(Clock::time_point when);
-  void expireAfter(Millis d) { expireAt(Clock::now() + d); }
+  void expireAfter(Millis d) { expireAt(deadlineAfter(d)); }
   void disarm();  // no deadline; drops the pending wait
 
  private:

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -321,7 +322,7 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
     boost::system::error_code ignored;
     c->socket.shutdown(Tcp::socket::shutdown_send, ignored);
     c->deadline.expireAfter(kLingerTime);
-    char sink[16384];
+    std::vector<char> sink(16384);  // on the heap: a local array would enlarge every frame
     for (;;) {
       auto [rec, n] = co_await c->socket.async_read_some(asio::buffer(sink), kAwait);
       if (rec) break;

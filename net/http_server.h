@@ -48,6 +48,11 @@ class HttpHandler {
   virtual HttpResponse handle(const HttpRequest& request) = 0;
 };
 
+// Destroy the server before the Runtime, not on an I/O thread: the destructor closes the listener
+// (a blocked serve() then returns operation_canceled) and every connection, and waits for them
+// (including handlers still running). Limits: header 16 KiB, 30 s from the first byte of a request
+// to the end of its header, 60 s idle between keep-alive requests, 30 s without progress while
+// reading a body or writing a response.
 class HttpServer {
  public:
   HttpServer(Runtime& runtime, HttpHandler& handler);
@@ -55,7 +60,8 @@ class HttpServer {
   // Binds and listens; std::errc::address_in_use tells that the address is taken.
   std::error_code listen(const std::string& address);
   std::uint16_t port() const;
-  // Serves until accepting fails; blocks the calling thread and returns the error.
+  // Serves until accepting fails; blocks the calling thread (not an I/O thread) and returns the
+  // error. Only call it on a server that will not be destroyed before serve() has started.
   std::error_code serve();
 
  private:

@@ -177,6 +177,10 @@ bool isTransientAcceptError(const boost::system::error_code& ec) {
 // ---------------------------------------------------------------------------------------------
 
 void Deadline::expireAt(Clock::time_point when) {
+  if (when == Clock::time_point::max()) {
+    disarm();
+    return;
+  }
   deadline_ = when;
   if (!waiting_ || when < timer_.expiry()) startWait(keepAlive_());
 }
@@ -215,7 +219,7 @@ constexpr Millis kPoll{50};  // how often a blocked caller looks whether the I/O
 
 bool Completion::waitFor(Runtime::Impl& rt, Millis limit, std::error_code& ec, bool& stopped) {
   stopped = false;
-  const auto end = Clock::now() + limit;
+  const auto end = deadlineAfter(limit);  // a huge limit means "no limit"
   std::unique_lock lk(mu_);
   while (!done_) {
     if (rt.ioStopped) {

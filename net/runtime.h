@@ -12,7 +12,10 @@ class Runtime {
   // ioThreads run the sockets (coroutines, never blocking); workers run blocking work that was
   // started by a message or a request (panel handlers, sends, disk).
   Runtime(int ioThreads, int workers);
-  ~Runtime();  // stops everything and joins all threads
+  // Stops everything and joins all threads: the I/O threads first (pending handlers never run),
+  // then the workers (running work finishes, queued work is dropped). Destroy servers and release
+  // connections before the Runtime.
+  ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 

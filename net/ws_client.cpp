@@ -78,7 +78,7 @@ awaitable<void> dialFlow(std::shared_ptr<WsConn> c, WsClientOptions o,
     // Stop trying further addresses once the deadline has closed the connection.
     const auto stillOpen = [conn = c.get()](const boost::system::error_code&,
                                             const Tcp::endpoint&) { return !conn->isClosed(); };
-    auto [cec, ep] = co_await asio::async_connect(c->socket(), endpoints, [c](const boost::system::error_code&, const Tcp::endpoint&) { return !c->isClosed(); }, kAwait);
+    auto [cec, ep] = co_await asio::async_connect(c->socket(), endpoints, stillOpen, kAwait);
     if (cec || c->isClosed()) {
       fail(toStd(cec ? cec : asio::error::operation_aborted), {});
       co_return;
@@ -157,7 +157,10 @@ DialResult dial(Runtime& runtime, const WsClientOptions& options) {
 
   std::error_code result;
   bool stopped = false;
-  if (ds->done.waitFor(rt, options.handshakeLimit + kDialSlack, result, stopped)) {
+  const Millis limit = options.handshakeLimit < Millis::max() - kDialSlack
+                          ? options.handshakeLimit + kDialSlack
+                          : options.handshakeLimit;
+  if (ds->done.waitFor(rt, limit, result, stopped)) {
     return ds->result;
   }
   // The flow is stuck somewhere the deadline cannot reach (a name lookup): give up on it.

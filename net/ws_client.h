@@ -31,7 +31,9 @@ struct DialResult;
 
 class WsClientConnection : public WsConnection {
  public:
-  // Blocks until a whole message arrives or the connection fails (no time limit).
+  // Blocks until a whole message arrives or the connection fails (no time limit). One reader at a
+  // time (another concurrent read fails with operation_in_progress); it may run concurrently with
+  // a write from another thread. close() from any thread ends a blocked read.
   virtual std::error_code read(std::string& payload, MessageKind& kind) = 0;
 };
 
@@ -41,7 +43,9 @@ struct DialResult {
   std::string errorText;  // the refusal from checkPeer, or a description of `error`
 };
 
-// Blocks until connected, refused or failed (bounded by handshakeLimit).
+// Blocks until connected, refused or failed (bounded by handshakeLimit). Must not be called on an
+// I/O thread. Errors: timed_out; permission_denied with checkPeer's text as errorText; for a
+// refused upgrade errorText reads "websocket: upgrade recusado: HTTP <status>: <body>".
 DialResult dial(Runtime& runtime, const WsClientOptions& options);
 
 }  // namespace tavelo::net

@@ -39,6 +39,9 @@ class WsConnection {
   // A failure or time-out shuts the connection down (the stream is unusable afterwards), which
   // ends its read loop. Must not be called on an I/O thread; callers serialise their writes
   // (a second write while one is in progress fails at once with operation_in_progress).
+  // Errors: std::errc::timed_out (limit passed; the payload is no longer referenced on return),
+  // operation_in_progress, resource_deadlock_would_occur (called on an I/O thread),
+  // not_connected (already closed), or the socket/TLS/WebSocket error of the failed write.
   virtual std::error_code write(std::string_view payload, MessageKind kind,
                                 std::chrono::milliseconds limit) = 0;
   // Closes the connection abruptly; safe from any thread, any number of times.
@@ -59,7 +62,9 @@ class WsHandler {
  public:
   virtual ~WsHandler() = default;
   // Called for a request on the served path before the upgrade; a refusal is sent as a plain
-  // text reply and the connection is closed.
+  // text reply and the connection is closed. Runs on an I/O thread (keep it quick). Other paths
+  // never reach it (they get "404 page not found"); a request that passes but is not a WebSocket
+  // upgrade gets 400.
   virtual std::optional<Refusal> check(const UpgradeRequest& request) = 0;
   virtual std::unique_ptr<WsSession> open(std::shared_ptr<WsConnection> connection) = 0;
 };
@@ -72,6 +77,9 @@ struct WsServerOptions {
   int minTlsVersion = 0x0303;  // TLS 1.2
 };
 
+// Destroy the server before the Runtime: the destructor stops accepting, closes every
+// connection and waits until each session's onClose has run (it must not run on an I/O thread).
+// Connections the application still holds must be released before the Runtime goes away.
 class WsServer {
  public:
   WsServer(Runtime& runtime, TlsIdentity identity, WsServerOptions options, WsHandler& handler);

@@ -10,6 +10,11 @@ namespace tavelo::professor {
 namespace {
 
 constexpr std::string_view kOpen = "<!--#inline ";
+// The page and its scripts may reach only the console itself; no other site may frame it.
+constexpr const char* kPolicy =
+    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; media-src 'self' blob:; connect-src 'self'; object-src 'none'; "
+    "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 constexpr std::string_view kClose = "-->";
 
 std::shared_ptr<const std::string> builtPage() {
@@ -47,6 +52,7 @@ net::HttpResponse panelPage(const net::HttpRequest&) {
   static const std::shared_ptr<const std::string> page = builtPage();
   net::HttpResponse res;
   res.contentType = "text/html; charset=utf-8";
+  res.headers = {{"Content-Security-Policy", kPolicy}};
   res.body = page;
   return res;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 
 #include "base/files.h"
 #include "base/strings.h"
@@ -30,13 +32,8 @@ std::string contentTypeOf(const fs::path& file) {
   return "application/octet-stream";
 }
 
-std::optional<int> digits(std::string_view text) {
-  auto n = parseInt(text);
-  if (!n || text.empty() || text[0] == '-') return std::nullopt;
-  return static_cast<int>(*n);
-}
-
-std::optional<std::size_t> byteOffset(std::string_view text) {
+// Digits only, no sign or blank.
+std::optional<std::size_t> decimal(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;  // 18 digits cannot overflow
   std::size_t value = 0;
   for (char c : text) {
@@ -113,10 +110,10 @@ std::optional<system_clock::time_point> parseHttpDate(std::string_view text) {
     return std::nullopt;
   int month = 0;
   while (month < 12 && text.substr(8, 3) != kMonths[static_cast<std::size_t>(month)]) ++month;
-  auto d = digits(text.substr(5, 2)), y = digits(text.substr(12, 4)), h = digits(text.substr(17, 2)),
-       mi = digits(text.substr(20, 2)), s = digits(text.substr(23, 2));
+  auto d = decimal(text.substr(5, 2)), y = decimal(text.substr(12, 4)), h = decimal(text.substr(17, 2)),
+       mi = decimal(text.substr(20, 2)), s = decimal(text.substr(23, 2));
   if (month == 12 || !d || !y || !h || !mi || !s || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
-  const year_month_day ymd{year{*y}, std::chrono::month{static_cast<unsigned>(month + 1)},
+  const year_month_day ymd{year{static_cast<int>(*y)}, std::chrono::month{static_cast<unsigned>(month + 1)},
                            day{static_cast<unsigned>(*d)}};
   if (!ymd.ok()) return std::nullopt;
   return sys_days{ymd} + hours{*h} + minutes{*mi} + seconds{*s};
@@ -130,14 +127,14 @@ std::optional<ByteRange> requestedRange(std::string_view header, std::size_t siz
   if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return std::nullopt;
   std::string_view from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
   if (from.empty()) {  // the last N bytes
-    auto n = byteOffset(to);
+    auto n = decimal(to);
     if (!n) return std::nullopt;
     if (*n == 0 || size == 0) return ByteRange{};
     const std::size_t length = std::min(*n, size);
     return ByteRange{size - length, length};
   }
-  auto first = byteOffset(from);
-  auto last = to.empty() ? std::optional<std::size_t>(size ? size - 1 : 0) : byteOffset(to);
+  auto first = decimal(from);
+  auto last = to.empty() ? std::optional<std::size_t>(SIZE_MAX) : decimal(to);
   if (!first || !last || *last < *first) return std::nullopt;
   if (*first >= size) return ByteRange{};
   return ByteRange{*first, std::min(*last, size - 1) - *first + 1};

@@ -1,6 +1,7 @@
 #pragma once
 // Serving a file from one of the console's folders with the usual static-file semantics:
 // content type from the extension, Last-Modified / If-Modified-Since and single byte ranges.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>

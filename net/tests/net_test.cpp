@@ -50,7 +50,9 @@ struct TestHandler : WsHandler {
     bool onMessage(std::string_view payload, MessageKind kind) override {
       if (h.messages++ == 0) {
         // Blocking writes are refused on an I/O thread.
-        h.ioWrite = conn->write("x", MessageKind::text, 1s);
+        auto ec = conn->write("x", MessageKind::text, 1s);
+        std::lock_guard lk(h.mu);
+        h.ioWrite = ec;
       }
       if (h.echo) {
         h.rt.post([c = conn, copy = std::string(payload), kind] {
@@ -162,7 +164,10 @@ TEST_F(WsTest, EchoRoundTripTextAndBinary) {
     EXPECT_EQ(handler.requests[0].remoteIp, "127.0.0.1");
   }
   EXPECT_EQ(handler.conn(0)->remoteIp(), "127.0.0.1");
-  EXPECT_EQ(handler.ioWrite, std::errc::resource_deadlock_would_occur);
+  {
+    std::lock_guard lk(handler.mu);
+    EXPECT_EQ(handler.ioWrite, std::errc::resource_deadlock_would_occur);
+  }
 
   // The client goes away: the server's session ends exactly once, the client's read fails.
   c.close();
@@ -202,7 +207,8 @@ TEST_F(WsTest, RefusalNotFoundAndPlainRequests) {
 
   auto ok = dial(rt, clientOptions("/agent?token=good"));
   EXPECT_TRUE(ok.connection) << ok.errorText;
-  EXPECT_EQ(handler.opens, 1);
+  // The server opens its session right after writing the 101 the client has already seen.
+  EXPECT_TRUE(eventually([&] { return handler.opens == 1; }));
 }
 
 TEST_F(WsTest, ReadDeadlineClosesIdleConnectionOnly) {

@@ -1,0 +1,92 @@
+'use strict';
+// The right-click menu: every tool for one notebook, for the current target, or forgetting an
+// offline notebook.
+
+function menuOpen() {
+  return !$('#menu').hidden;
+}
+
+function closeMenu() {
+  setHidden($('#menu'), true);
+}
+
+// entries: {label, icon, danger, run} | {group: label} | '-'
+function openMenu(x, y, title, entries) {
+  const menu = $('#menu');
+  menu.replaceChildren(el('div', { class: 'menu-title', text: title }), ...entries.map(menuEntry));
+  menu.hidden = false;
+  const { width, height } = menu.getBoundingClientRect();
+  menu.style.left = `${Math.max(4, Math.min(x, innerWidth - width - 4))}px`;
+  menu.style.top = `${Math.max(4, Math.min(y, innerHeight - height - 4))}px`;
+  menu.querySelector('button')?.focus();
+}
+
+function menuEntry(entry) {
+  if (entry === '-') return el('hr');
+  if (entry.group) return el('div', { class: 'menu-group', text: entry.group });
+  return el('button', {
+    type: 'button', role: 'menuitem', class: entry.danger ? 'danger' : '',
+    onclick: () => { closeMenu(); entry.run(); },
+  }, icoEl(entry.icon), entry.label);
+}
+
+// Every tool of every tab, grouped by tab; with `ids` the tools act on those notebooks only.
+function toolEntries(ids) {
+  const entries = [];
+  for (const [key] of tabsWithTools()) {
+    entries.push({ group: tabLabel(key) });
+    for (const t of TOOLS[key]) {
+      if (t === '-') entries.push('-');
+      else entries.push({ label: t.label, icon: t.icon, danger: t.danger, run: ids ? () => withTarget(ids, t.fn) : t.fn });
+    }
+  }
+  return entries;
+}
+
+function openCardMenu(id, x, y) {
+  const v = agentById(id);
+  if (v.online) {
+    openMenu(x, y, nameOf(v), toolEntries([id]));
+    return;
+  }
+  openMenu(x, y, nameOf(v), [{ label: 'Excluir do painel', icon: 'trash', danger: true, run: () => forgetAgent(id) }]);
+}
+
+function openGridMenu(x, y) {
+  const n = targetIds().length;
+  const title = selected.size ? `Ações para ${n} selecionado(s)` : `Ações para todos online (${n})`;
+  openMenu(x, y, title, toolEntries(null));
+}
+
+async function forgetAgent(id) {
+  const v = agentById(id);
+  const ok = await confirmBox('Excluir do painel?', `${nameOf(v)} está offline. Ele some da lista; se ligar de novo, volta sozinho.`,
+    { button: 'Excluir', danger: true, icon: 'trash' });
+  if (!ok) return;
+  try {
+    await api('/api/forget', { id });
+    toast('Excluído do painel', { kind: 'ok' });
+  } catch (err) {
+    toast('Não foi possível excluir', { kind: 'bad', text: err.message });
+  }
+  refresh();
+}
+
+function initMenu() {
+  $('#gridWrap').addEventListener('contextmenu', (e) => {
+    if (e.target.closest('.card')) return;
+    e.preventDefault();
+    openGridMenu(e.clientX, e.clientY);
+  });
+  document.addEventListener('mousedown', (e) => {
+    if (menuOpen() && !$('#menu').contains(e.target)) closeMenu();
+  });
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape' && menuOpen()) {
+      e.stopImmediatePropagation();
+      closeMenu();
+    }
+  }, true);
+  window.addEventListener('blur', closeMenu);
+  window.addEventListener('resize', closeMenu);
+}

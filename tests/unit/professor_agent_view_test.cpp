@@ -47,7 +47,7 @@ TEST(AgentView, WritesEveryFieldInItsPlaceAndForm) {
             R"([{"id":"id1","host":"LAB-07","name":"Mesa 7","alias":"Mesa 7","user":"ana","ip":"10.0.0.7",)"
             R"("macs":["aa:bb","cc:dd"],"online":true,"mode":"live","ageMs":1500,"blocked":true,)"
             R"("shotName":"LAB-07_20240101_101010.jpg","shotAt":1700000000000,"help":true,"helpAt":1600000000000,)"
-            R"("muted":true,"vol":35,"delName":"prova \"final\".pdf","delAt":1500000000000,"lastSeen":1700000000123,)"
+            R"("muted":true,"vol":35,"delName":"prova \"final\".pdf","delAt":1500000000000,"lastSeen":1699999998123,)"
             R"("ed":"Core","stuAdmin":true,"polItems":["usb","camera"],"polUntil":1700000600,"usbUntil":1700000900,)"
             R"("polOn":true,"via":"Wi-Fi","ver":"1.33","outdated":false,"wifi":true,"sitesFree":false,"ident":"",)"
             R"("turma":"","chatNovo":0,"prova":false}])"

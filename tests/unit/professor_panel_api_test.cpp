@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "base/files.h"
+#include "base/json.h"
 #include "fake_connection.h"
 #include "professor/api_agents.h"
 #include "professor/api_cmd.h"
@@ -254,7 +255,7 @@ TEST(ApiRename, StoresATrimmedNameCutAtACharacterBoundary) {
            {"  Mesa 4 \t", "Mesa 4"},
            {"   ", "PC-a3"},
        }) {
-    auto res = f.api.apiRename(request("POST", R"({"Id":"a3","NAME":")" + c.given + "\"}"));
+    auto res = f.api.apiRename(request("POST", json::OrderedJson{{"Id", "a3"}, {"NAME", c.given}}.dump()));
     ASSERT_EQ(bodyOf(res), "ok");
     EXPECT_EQ(f.names.displayName("a3", "PC-a3"), c.stored) << c.given;
   }
@@ -319,7 +320,9 @@ TEST(ApiShot, ServesOnlyJpegFilesOfTheScreenshotsFolder) {
        }) {
     auto res = f.api.apiShot(request("GET", "", c.query));
     EXPECT_EQ(res.status, c.status) << c.query;
-    if (c.body) EXPECT_EQ(bodyOf(res), c.body) << c.query;
+    if (c.body) {
+      EXPECT_EQ(bodyOf(res), c.body) << c.query;
+    }
   }
   auto download = f.api.apiShot(request("GET", "", "name=a%22b.jpg&dl=1"));
   EXPECT_EQ(download.contentType, "image/jpeg");

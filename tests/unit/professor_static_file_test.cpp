@@ -36,7 +36,9 @@ TEST(ByteRanges, ReadsOneRangeAndIgnoresWhatItCannotServe) {
        }) {
     auto got = requestedRange(c.header, c.size);
     ASSERT_EQ(got.has_value(), c.range.has_value()) << c.header;
-    if (got) EXPECT_EQ(R(got->first, got->length), *c.range) << c.header;
+    if (got) {
+      EXPECT_EQ(R(got->first, got->length), *c.range) << c.header;
+    }
   }
 }
 
@@ -123,6 +125,9 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
   EXPECT_NE(res.body->find("<title>Tavelo</title>"), std::string::npos);
   EXPECT_NE(res.body->find(*web::file("inicio.js")), std::string::npos);
   EXPECT_EQ(panelPage({}).body.get(), res.body.get());
+  ASSERT_EQ(res.headers.size(), 1u);
+  EXPECT_EQ(res.headers[0].first, "Content-Security-Policy");
+  EXPECT_NE(res.headers[0].second.find("default-src 'self'"), std::string::npos);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kPollStep{50};
+constexpr milliseconds kPollStep{50};  // while the pipe is open, data wakes the wait early
+constexpr milliseconds kIdleStep{10};  // without a pipe, only the exit check is left
 constexpr milliseconds kReapLimit{5000};  // a killed process is gone long before this
 
 class Pipe {
@@ -95,7 +96,7 @@ bool follow(pid_t pid, int readFd, std::optional<Clock::time_point> deadline, st
   bool pipeOpen = readFd >= 0;
   for (;;) {
     if (hasExited(pid)) return false;
-    auto step = kPollStep;
+    auto step = pipeOpen ? kPollStep : kIdleStep;
     if (deadline) {
       auto now = Clock::now();
       if (now >= *deadline) return true;
@@ -143,7 +144,9 @@ RunResult runShell(const std::string& commandLine, const RunSpec& spec) {
   if (spec.timeLimit.count() > 0) deadline = Clock::now() + spec.timeLimit;
   result.timedOut = follow(pid, pipe.readEnd(), deadline, result.output);
 
-  ::kill(-pid, SIGKILL);  // the group still exists: its leader is not reaped yet
+  // Only the time limit ends the whole group (its leader is not reaped yet, so the group id is
+  // still ours); a program the command left running on purpose keeps running.
+  if (result.timedOut) ::kill(-pid, SIGKILL);
   if (pipe.readEnd() >= 0) readAvailable(pipe.readEnd(), result.output);
   if (auto status = reap(pid)) result.exitCode = exitCodeOf(*status);
   return result;

@@ -26,6 +26,9 @@ class Processes final : public IProcesses {
     return result;
   }
 
+  // The stand-in's interpreter is the POSIX shell, which takes the command as it is.
+  std::string shellCommandLine(const std::string& command) override { return command; }
+
   std::unique_ptr<IChild> startSelf(const std::vector<std::string>& args, std::string& error) override {
     state_->journal().append("startSelf", {{"args", args}});
     SpawnOptions options{"/proc/self/exe", {executablePath().string()}};

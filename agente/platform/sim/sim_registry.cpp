@@ -18,25 +18,32 @@ RegResult success() { return {true, false, ""}; }
 RegResult notFound(const std::string& what) { return {false, true, what + " nao encontrado"}; }
 RegResult failure(const std::string& what) { return {false, false, what}; }
 
+// The value node's payload when the node has the given type (the file may be hand-written).
+const Json* payload(const Json& value, const char* type) {
+  const Json* t = json::member(value, "type");
+  const Json* v = json::member(value, "value");
+  return t && t->is_string() && t->get<std::string>() == type ? v : nullptr;
+}
+
 class Registry final : public IRegistry {
  public:
   explicit Registry(State state) : state_(std::move(state)) {}
 
   RegResult getString(Hive hive, const std::string& key, const std::string& name, std::string& out) override {
     return read(hive, key, name, [&](const Json& value) {
-      if (value.value("type", "") != "sz" || !value.contains("value") || !value["value"].is_string())
-        return failure(name + ": nao e um texto");
-      out = value["value"].get<std::string>();
+      const Json* v = payload(value, "sz");
+      if (!v || !v->is_string()) return failure(name + ": nao e um texto");
+      out = v->get<std::string>();
       return success();
     });
   }
 
   RegResult getDword(Hive hive, const std::string& key, const std::string& name, std::uint32_t& out) override {
     return read(hive, key, name, [&](const Json& value) {
-      if (value.value("type", "") != "dword" || !value.contains("value") || !value["value"].is_number_unsigned() ||
-          value["value"].get<std::uint64_t>() > 0xFFFFFFFFu)
+      const Json* v = payload(value, "dword");
+      if (!v || !v->is_number_unsigned() || v->get<std::uint64_t>() > 0xFFFFFFFFu)
         return failure(name + ": nao e um dword");
-      out = value["value"].get<std::uint32_t>();
+      out = v->get<std::uint32_t>();
       return success();
     });
   }
@@ -58,13 +65,10 @@ class Registry final : public IRegistry {
   }
 
   RegResult subkeys(Hive hive, const std::string& key, std::vector<std::string>& out) override {
-    std::lock_guard lock(mu_);
-    Json root;
-    if (auto r = load(root); !r.ok) return r;
-    Json* node = regtree::findKey(root, hive, key);
-    if (!node) return notFound(key);
-    out = regtree::subkeyNames(*node);
-    return success();
+    return withKey(hive, key, [&](Json& node) {
+      out = regtree::subkeyNames(node);
+      return success();
+    });
   }
 
   RegResult deleteTree(Hive hive, const std::string& key) override {
@@ -83,16 +87,22 @@ class Registry final : public IRegistry {
     return success();
   }
 
+  // Runs `fn` on the key's node, read fresh from the file.
   template <class Fn>
-  RegResult read(Hive hive, const std::string& key, const std::string& name, Fn&& fn) {
+  RegResult withKey(Hive hive, const std::string& key, Fn&& fn) {
     std::lock_guard lock(mu_);
     Json root;
     if (auto r = load(root); !r.ok) return r;
     Json* node = regtree::findKey(root, hive, key);
-    if (!node) return notFound(key);
-    Json* value = regtree::findValue(*node, name);
-    if (!value || !value->is_object()) return notFound(name);
-    return fn(*value);
+    return node ? fn(*node) : notFound(key);
+  }
+
+  template <class Fn>
+  RegResult read(Hive hive, const std::string& key, const std::string& name, Fn&& fn) {
+    return withKey(hive, key, [&](Json& node) {
+      Json* value = regtree::findValue(node, name);
+      return value && value->is_object() ? fn(*value) : notFound(name);
+    });
   }
 
   RegResult set(Hive hive, const std::string& key, const std::string& name, Json value) {

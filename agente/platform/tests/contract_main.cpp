@@ -61,7 +61,8 @@ int printMode(long bytes) {
 namespace tavelo::agente::contract {
 
 std::string selfCommand(const std::string& modeAndArgs) {
-  return "\"" + tavelo::executablePath().string() + "\" " + modeAndArgs;
+  std::string command = "\"";
+  return command.append(tavelo::executablePath().string()).append("\" ").append(modeAndArgs);
 }
 
 }  // namespace tavelo::agente::contract

@@ -31,6 +31,8 @@ class ContractTarget {
   virtual std::optional<RunSpec> missingProgram() = 0;
   // Whether the process is gone (exited or never existed), waiting at most `patience`.
   virtual bool processGone(long pid, std::chrono::milliseconds patience) = 0;
+  // Ends a process a test left running.
+  virtual void endProcess(long pid) = 0;
   // How long starting a copy of the test binary may take here.
   virtual std::chrono::milliseconds startupAllowance() = 0;
 };

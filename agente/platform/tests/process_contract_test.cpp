@@ -99,7 +99,7 @@ TEST_F(ProcessContract, TimeLimitEndsTheWholeTreeAndReturnsPromptly) {
   EXPECT_TRUE(target->processGone(pid, 5s)) << "the grandchild survived the time limit";
 }
 
-TEST_F(ProcessContract, GrandchildHoldingTheOutputOpenDoesNotDelayTheAnswer) {
+TEST_F(ProcessContract, GrandchildHoldingTheOutputOpenNeitherDelaysTheAnswerNorDies) {
   const auto pidFile = dir.path() / "background.pid";
   const auto waitMs = std::to_string(target->startupAllowance().count() * 2);
   auto command = sh.then(sh.background(sleeper(pidFile)),
@@ -118,7 +118,10 @@ TEST_F(ProcessContract, GrandchildHoldingTheOutputOpenDoesNotDelayTheAnswer) {
   ASSERT_TRUE(std::filesystem::exists(pidFile));
   const long pid = readPid(pidFile);
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(target->processGone(pid, 5s)) << "a waited run leaves nothing running behind";
+  // What the command started on purpose keeps running (a remote "start" of an application).
+  EXPECT_FALSE(target->processGone(pid, 200ms)) << "a program the command left running was ended";
+  target->endProcess(pid);
+  EXPECT_TRUE(target->processGone(pid, 5s));
 }
 
 TEST_F(ProcessContract, MissingProgramIsReportedAsNotStarted) {

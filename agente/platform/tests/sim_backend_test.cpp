@@ -156,13 +156,16 @@ TEST_F(SimBackend, DamagedInputFallsBackToDefaultsAndIsLeftInPlace) {
 
 TEST_F(SimBackend, RegistryLivesInRegistryJsonAndJournalsChanges) {
   put("registry.json", R"({"HKLM": {"keys": {"SOFTWARE": {"keys": {"Escola": {"values": {
-                            "Modo": {"type": "dword", "value": 2}, "Nome": {"type": "sz", "value": "Sala 4"}}}}}}}})");
+                            "Modo": {"type": "dword", "value": 2}, "Nome": {"type": "sz", "value": "Sala 4"},
+                            "Torto": {"type": 5, "value": 1}}}}}}}})");
   std::uint32_t mode = 0;
   std::string nome;
   EXPECT_TRUE(p().registry.getDword(Hive::localMachine, "software\\escola", "modo", mode).ok);
   EXPECT_EQ(mode, 2u);
   EXPECT_TRUE(p().registry.getString(Hive::localMachine, "SOFTWARE\\Escola", "Nome", nome).ok);
   EXPECT_EQ(nome, "Sala 4");
+  auto odd = p().registry.getDword(Hive::localMachine, "SOFTWARE\\Escola", "Torto", mode);
+  EXPECT_FALSE(odd.ok || odd.notFound) << "a hand-written value of no known type is an error";
 
   ASSERT_TRUE(p().registry.setDword(Hive::currentUser, "Software\\Tavelo", "Trava", 1).ok);
   auto file = json::parse(*readFile(state / "registry.json"));

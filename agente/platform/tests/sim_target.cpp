@@ -1,4 +1,6 @@
 // The contract target for the stand-in: a fresh state directory per test.
+#include <signal.h>
+
 #include <fstream>
 #include <thread>
 
@@ -41,6 +43,8 @@ class SimTarget final : public ContractTarget {
   }
 
   std::optional<RunSpec> missingProgram() override { return std::nullopt; }
+
+  void endProcess(long pid) override { ::kill(static_cast<pid_t>(pid), SIGKILL); }
 
   bool processGone(long pid, std::chrono::milliseconds patience) override {
     const auto until = std::chrono::steady_clock::now() + patience;

@@ -1,0 +1,126 @@
+// What only the Windows backend has: text conversion at the boundary, command-line quoting,
+// and the read-only facilities checked against what the system itself reports.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "agente/platform/win32/command_line.h"
+#include "agente/platform/win32/wide.h"
+#include "agente/platform/win32/win32_platform.h"
+
+namespace tavelo::agente::win32 {
+namespace {
+
+TEST(Win32Text, Utf8AndUtf16RoundTrip) {
+  const std::string texts[] = {"", "ascii", "a\xC3\xA7\xC3\xA3o", "\xE2\x9C\x93", "\xF0\x9F\x98\x80 fora do BMP"};
+  for (const auto& text : texts) EXPECT_EQ(toUtf8(toWide(text)), text);
+  EXPECT_EQ(toWide("\xF0\x9F\x98\x80").size(), 2u) << "a surrogate pair";
+  EXPECT_EQ(toUtf8(toWide("a\xFF" "b")), "a\xEF\xBF\xBD" "b") << "malformed input becomes U+FFFD";
+}
+
+TEST(Win32Text, OemOutputBecomesUtf8) {
+  EXPECT_EQ(oemToUtf8(""), "");
+  EXPECT_EQ(oemToUtf8("dir C:\\ ok\r\n"), "dir C:\\ ok\r\n");
+  const UINT cp = GetOEMCP();
+  if (cp != 437 && cp != 850 && cp != 860) GTEST_SKIP() << "OEM code page " << cp;
+  EXPECT_EQ(oemToUtf8("a\x87\x82"), "a\xC3\xA7\xC3\xA9") << "c cedilla and e acute in the console's code page";
+}
+
+TEST(Win32CommandLine, ArgumentsSurviveTheSystemSplitter) {
+  const std::vector<std::wstring> args = {
+      L"simple", L"two words", L"", L"a\"b", L"trailing\\", L"with space\\", L"\\\\server\\share\\",
+      L"tab\there", L"end quote\"", L"x\\\"y", L"\\\\\"", L"a\u00e7\u00e3o"};
+  std::wstring line = commandLine(L"C:\\Program Files\\x\\prog.exe", args);
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(line.c_str(), &argc);
+  ASSERT_TRUE(argv);
+  std::vector<std::wstring> parsed(argv + 1, argv + argc);
+  std::wstring program = argv[0];
+  LocalFree(argv);
+  EXPECT_EQ(program, L"C:\\Program Files\\x\\prog.exe");
+  EXPECT_EQ(parsed, args);
+  EXPECT_EQ(quoteArgument(L"plain"), L"plain") << "nothing to quote stays as it is";
+}
+
+class Win32Backend : public testing::Test {
+ protected:
+  std::unique_ptr<OwnedPlatform> owner = makeWin32Platform();
+  Platform& p = owner->platform();
+};
+
+TEST_F(Win32Backend, HostDescribesThisProcess) {
+  auto exe = p.host.executablePath();
+  EXPECT_EQ(exe.filename(), "platform_win32_tests.exe");
+  EXPECT_TRUE(std::filesystem::is_regular_file(exe));
+  EXPECT_NE(p.host.computerName(), "");
+  EXPECT_NE(p.host.env("PATH"), "");
+  EXPECT_EQ(p.host.env("TAVELO_NAO_DEFINIDA_123"), "");
+  ASSERT_TRUE(SetEnvironmentVariableW(L"TAVELO_TESTE", L"a\u00e7\u00e3o"));
+  EXPECT_EQ(p.host.env("TAVELO_TESTE"), "a\xC3\xA7\xC3\xA3o");
+  auto temp = p.host.knownFolder(KnownFolder::temp);
+  ASSERT_TRUE(temp);
+  EXPECT_TRUE(std::filesystem::is_directory(*temp));
+  EXPECT_EQ(p.host.localChannelAddress(), "127.0.0.1:18765");
+}
+
+TEST_F(Win32Backend, AccountsDescribeTheRunningUser) {
+  const std::string account = p.accounts.currentAccount();
+  EXPECT_NE(account.find('\\'), std::string::npos) << account;
+  EXPECT_EQ(p.accounts.currentUserSid().rfind("S-1-5-", 0), 0u) << p.accounts.currentUserSid();
+  EXPECT_NE(p.accounts.administratorsGroupName(), "");
+}
+
+TEST_F(Win32Backend, AdaptersCarryDottedAddressesAndWholeMacs) {
+  auto list = p.net.adapters();
+  ASSERT_TRUE(list);
+  for (const auto& a : *list) {
+    EXPECT_NE(a.name, "");
+    EXPECT_TRUE(a.mac.empty() || a.mac.size() == 6 || a.loopback) << a.name;
+    for (const auto& ip : a.ipv4) {
+      unsigned b[4];
+      char rest;
+      EXPECT_EQ(std::sscanf(ip.c_str(), "%u.%u.%u.%u%c", &b[0], &b[1], &b[2], &b[3], &rest), 4) << ip;
+    }
+  }
+}
+
+TEST_F(Win32Backend, KnownFoldersResolveToExistingDirectories) {
+  for (auto folder : {KnownFolder::downloads, KnownFolder::desktop, KnownFolder::startup, KnownFolder::roamingAppData,
+                      KnownFolder::temp}) {
+    auto path = p.host.knownFolder(folder);
+    ASSERT_TRUE(path) << int(folder);
+    EXPECT_TRUE(std::filesystem::is_directory(*path)) << path->string();
+  }
+  EXPECT_NE(p.host.knownFolder(KnownFolder::downloads), p.host.knownFolder(KnownFolder::desktop));
+}
+
+TEST_F(Win32Backend, PrimaryMonitorHasAnArea) {
+  Rect r = p.screen.primaryMonitor();
+  EXPECT_GT(r.width(), 0);
+  EXPECT_GT(r.height(), 0);
+}
+
+// Under Wine there is usually no playback device: then every call names the missing device.
+TEST_F(Win32Backend, AudioRoundTripsOrNamesTheMissingDevice) {
+  std::string error;
+  auto before = p.audio.state(error);
+  if (!before) {
+    EXPECT_EQ(error.rfind("sem dispositivo de som padrao: ", 0), 0u) << error;
+    EXPECT_EQ(p.audio.setMuted(true).rfind("sem dispositivo de som padrao: ", 0), 0u);
+    return;
+  }
+  EXPECT_EQ(p.audio.setLevel(0.25), "");
+  auto after = p.audio.state(error);
+  ASSERT_TRUE(after) << error;
+  EXPECT_NEAR(after->level, 0.25, 0.01);
+  p.audio.setLevel(before->level);
+}
+
+TEST_F(Win32Backend, ATestRunIsNotAService) {
+  EXPECT_FALSE(p.service.startedAsService());
+}
+
+}  // namespace
+}  // namespace tavelo::agente::win32

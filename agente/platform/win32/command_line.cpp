@@ -1,0 +1,29 @@
+#include "agente/platform/win32/command_line.h"
+
+namespace tavelo::agente::win32 {
+
+std::wstring quoteArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  // Backslashes are literal except before a quote, where each one must be doubled.
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+std::wstring commandLine(const std::wstring& program, const std::vector<std::wstring>& args) {
+  std::wstring line = quoteArgument(program);
+  for (const auto& arg : args) line += L" " + quoteArgument(arg);
+  return line;
+}
+
+}  // namespace tavelo::agente::win32

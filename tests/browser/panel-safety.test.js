@@ -1,0 +1,97 @@
+'use strict';
+// Text from notebooks stays text in Chromium, and the page talks to nothing but its console; the
+// "#demo" preview talks to nothing at all.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { PanelRoom } = require('./lib/panel-room');
+const { waitUntil, sleep } = require('../it/lib/wait');
+
+const HOST = '<img src=x onerror="window.hacked=\'host\'">';
+const USER = '<script>window.hacked=\'user\'</script>';
+const TITLE = '"><svg onload="window.hacked=\'title\'"></svg>\' onmouseover=\'window.hacked=1';
+const PROCESS = '<b>evil.exe</b>';
+
+describe('panel safety', { timeout: 120000 }, () => {
+  let room;
+  let page;
+  let nb;
+
+  before(async () => {
+    room = await PanelRoom.open();
+    page = room.page;
+    nb = await room.notebook(HOST, { hello: { user: USER }, frames: true });
+    nb.ws.on('message', (data, isBinary) => {
+      if (isBinary) return;
+      const msg = JSON.parse(data.toString('utf8'));
+      if (msg.t === 'cmd' && msg.c === 'windows') nb.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] });
+    });
+    await room.openPanel();
+    await room.waitForOrder([HOST]);
+  });
+
+  after(async () => {
+    const foreign = room?.browser.foreign ?? [];
+    await room?.close();
+    assert.deepEqual(foreign, []);
+  });
+
+  const injected = () => page.evaluate(() => ({
+    hacked: window.hacked,
+    elements: document.querySelectorAll('img[src="x"], svg[onload], [onerror], [onmouseover]').length,
+  }));
+
+  it('shows host and user names as the text they are', async () => {
+    const card = room.card(nb);
+    assert.equal(await card.locator('.name').textContent(), HOST);
+    assert.equal(await card.locator('.sub').textContent(), USER);
+    await card.locator('.name').hover();
+    const tip = page.locator('#tip');
+    await tip.waitFor();
+    assert.ok((await tip.textContent()).includes(`Usuário: ${USER}`));
+    await sleep(500);
+    assert.deepEqual(await injected(), { hacked: undefined, elements: 0 });
+  });
+
+  it('shows window titles as text in the window list', async () => {
+    await page.click('#t_wins');
+    const dialog = page.locator('.dialog.wide');
+    await dialog.waitFor({ timeout: 8000 });
+    const text = await dialog.textContent();
+    assert.ok(text.includes(TITLE), text);
+    assert.ok(text.includes(PROCESS), text);
+    assert.ok(text.includes('◄ em uso'));
+    await dialog.locator('td').first().hover();
+    await sleep(300);
+    assert.deepEqual(await injected(), { hacked: undefined, elements: 0 });
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('escapes the single quote too in esc()', async () => {
+    assert.equal(await page.evaluate(() => esc(`<a href='x' title="y">&</a>`)),
+      '&lt;a href=&#39;x&#39; title=&quot;y&quot;&gt;&amp;&lt;/a&gt;');
+  });
+
+  it('offers the globals later scripts build on', async () => {
+    const missing = await page.evaluate(() => [
+      '$', 'esc', 'ico', 'sleep', 'store', 'toast', 'ask', 'askText', 'confirmBox', 'showResults', 'api', 'run', 'cmd',
+      'targetIds', 'updateAlvo', 'agentById', 'nameOf', 'agents', 'selected', 'refresh', 'DEMO', 'TABS', 'TOOLS', 'SHORT',
+      'GROUP_LABEL', 'PROT_ITEMS', 'PROT_NAMES', 'PROT_DEFAULT',
+    ].filter((name) => { try { return eval(`typeof ${name}`) === 'undefined'; } catch { return true; } }));
+    assert.deepEqual(missing, []);
+  });
+
+  it('previews twelve invented notebooks with "#demo" without asking the console anything', async () => {
+    const before = room.browser.requests.length;
+    await page.goto(`${room.url}#demo`);
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 12);
+    await page.click('#t_block');
+    await page.locator('.toast', { hasText: 'Bloqueio enviado' }).waitFor();
+    await sleep(1500);
+    const api = room.browser.requests.slice(before).filter((u) => new URL(u).pathname.startsWith('/api/'));
+    assert.deepEqual(api, []);
+    await waitUntil(() => page.evaluate(() => document.querySelectorAll('#grid .badge.blocked').length === 10),
+      { what: 'every online demo notebook to show as blocked' });
+  });
+});
