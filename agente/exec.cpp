@@ -15,11 +15,11 @@ std::string execOutputText(const std::string& output, bool timedOut) {
 }
 
 proto::Msg runExec(IProcesses& processes, const proto::Msg& request) {
-  RunSpec spec;
-  spec.rawCommandLine = processes.shellCommandLine(request.Text);
-  spec.timeLimit = kExecTimeLimit;
-  spec.captureOutput = true;
-  RunResult result = processes.run(spec);
+  RunSpec job;
+  job.rawCommandLine = processes.shellCommandLine(request.Text);
+  job.timeLimit = kExecTimeLimit;
+  job.captureOutput = true;
+  RunResult result = processes.run(job);
 
   proto::Msg answer;
   answer.T = "execout";

@@ -12,9 +12,9 @@ namespace {
 bool adminByGroup(Platform& p, const std::string& user) {
   const std::string group = p.accounts.administratorsGroupName();
   if (group.empty()) return false;
-  RunSpec spec{"net", {"localgroup", group}};
-  spec.captureOutput = true;
-  RunResult result = p.processes.run(spec);
+  RunSpec job{"net", {"localgroup", group}};
+  job.captureOutput = true;
+  RunResult result = p.processes.run(job);
   return result.started && listedInGroup(result.output, user);
 }
 

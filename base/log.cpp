@@ -84,17 +84,15 @@ void line(std::string_view message) {
 void logf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string message = vformat(format, args);
+  line(vformat(format, args));
   va_end(args);
-  line(message);
 }
 
 void fatalf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string message = vformat(format, args);
+  line(vformat(format, args));
   va_end(args);
-  line(message);
   std::exit(1);
 }
 

@@ -161,4 +161,19 @@ class LiveSet {
   std::unordered_map<std::uint64_t, std::function<void()>> items_;
 };
 
+// Stops a server: no more accepting, every live connection closed and, off the I/O threads,
+// waited for. Returns whether it waited (on an I/O thread it cannot).
+template <class State>
+bool stopServing(const std::shared_ptr<State>& state) {
+  state->stopping = true;
+  boost::asio::post(state->acceptor.get_executor(), [s = state] {
+    boost::system::error_code ignored;
+    s->acceptor.close(ignored);
+  });
+  state->live.closeAll();
+  if (state->rt.onIoThread()) return false;
+  state->live.waitEmpty(state->rt);
+  return true;
+}
+
 }  // namespace tavelo::net

@@ -336,18 +336,9 @@ HttpServer::HttpServer(Runtime& runtime, HttpHandler& handler)
 
 HttpServer::~HttpServer() {
   auto& st = *impl_->state;
-  st.stopping = true;
-  asio::post(st.acceptor.get_executor(), [s = impl_->state] {
-    boost::system::error_code ignored;
-    s->acceptor.close(ignored);
-  });
-  st.live.closeAll();
-  if (!st.rt.onIoThread()) {
-    st.live.waitEmpty(st.rt);
-    if (impl_->serving) {
-      std::error_code ignored;
-      st.served.wait(st.rt, ignored);
-    }
+  if (stopServing(impl_->state) && impl_->serving) {
+    std::error_code ignored;
+    st.served.wait(st.rt, ignored);
   }
 }
 

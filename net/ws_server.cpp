@@ -293,16 +293,7 @@ WsServer::WsServer(Runtime& runtime, TlsIdentity identity, WsServerOptions optio
     : impl_(std::make_unique<Impl>(runtime.impl(), std::move(identity), std::move(options),
                                    handler)) {}
 
-WsServer::~WsServer() {
-  auto& st = *impl_->state;
-  st.stopping = true;
-  asio::post(st.acceptor.get_executor(), [s = impl_->state] {
-    boost::system::error_code ignored;
-    s->acceptor.close(ignored);
-  });
-  st.live.closeAll();
-  if (!st.rt.onIoThread()) st.live.waitEmpty(st.rt);
-}
+WsServer::~WsServer() { stopServing(impl_->state); }
 
 std::error_code WsServer::listen(const std::string& address) {
   auto& st = *impl_->state;

@@ -122,10 +122,10 @@ std::optional<system_clock::time_point> parseHttpDate(std::string_view text) {
 std::optional<ByteRange> requestedRange(std::string_view header, std::size_t size) {
   constexpr std::string_view unit = "bytes=";
   if (header.substr(0, unit.size()) != unit) return std::nullopt;
-  std::string_view spec = trim(header.substr(unit.size()));
-  const auto dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return std::nullopt;
-  std::string_view from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
+  std::string_view bounds = trim(header.substr(unit.size()));
+  const auto dash = bounds.find('-');
+  if (dash == std::string_view::npos || bounds.find(',') != std::string_view::npos) return std::nullopt;
+  std::string_view from = trim(bounds.substr(0, dash)), to = trim(bounds.substr(dash + 1));
   if (from.empty()) {  // the last N bytes
     auto n = decimal(to);
     if (!n) return std::nullopt;

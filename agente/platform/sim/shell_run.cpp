@@ -127,21 +127,21 @@ RunResult runDetached(const std::string& commandLine) {
 
 }  // namespace
 
-RunResult runShell(const std::string& commandLine, const RunSpec& spec) {
-  if (!spec.wait) return runDetached(commandLine);
+RunResult runShell(const std::string& commandLine, const RunSpec& job) {
+  if (!job.wait) return runDetached(commandLine);
 
   RunResult result;
   Pipe pipe;
-  if (spec.captureOutput && !pipe.open(result.error)) return result;
+  if (job.captureOutput && !pipe.open(result.error)) return result;
   SpawnOptions options{"/bin/sh", {"sh", "-c", commandLine},
-                       spec.captureOutput ? OutputTo::fd : OutputTo::discard, pipe.writeEnd(), true};
+                       job.captureOutput ? OutputTo::fd : OutputTo::discard, pipe.writeEnd(), true};
   pid_t pid = spawnProcess(options, result.error);
   if (pid < 0) return result;
   result.started = true;
   pipe.closeWriteEnd();
 
   std::optional<Clock::time_point> deadline;
-  if (spec.timeLimit.count() > 0) deadline = Clock::now() + spec.timeLimit;
+  if (job.timeLimit.count() > 0) deadline = Clock::now() + job.timeLimit;
   result.timedOut = follow(pid, pipe.readEnd(), deadline, result.output);
 
   // Only the time limit ends the whole group (its leader is not reaped yet, so the group id is

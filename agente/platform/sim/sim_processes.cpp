@@ -14,15 +14,15 @@ class Processes final : public IProcesses {
  public:
   explicit Processes(State state) : state_(std::move(state)) {}
 
-  RunResult run(const RunSpec& spec) override {
-    if (spec.rawCommandLine) {
-      state_->journal().append("exec", {{"program", spec.program}, {"commandLine", *spec.rawCommandLine}});
-      return runShell(*spec.rawCommandLine, spec);
+  RunResult run(const RunSpec& job) override {
+    if (job.rawCommandLine) {
+      state_->journal().append("exec", {{"program", job.program}, {"commandLine", *job.rawCommandLine}});
+      return runShell(*job.rawCommandLine, job);
     }
-    state_->journal().append("run", {{"program", spec.program}, {"args", spec.args}, {"wait", spec.wait}});
+    state_->journal().append("run", {{"program", job.program}, {"args", job.args}, {"wait", job.wait}});
     RunResult result;
     result.started = true;
-    if (spec.wait) result.exitCode = 0;
+    if (job.wait) result.exitCode = 0;
     return result;
   }
 

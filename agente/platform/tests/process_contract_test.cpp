@@ -35,7 +35,7 @@ long readPid(const std::filesystem::path& file) {
 
 class ProcessContract : public testing::Test {
  protected:
-  RunResult run(RunSpec spec) { return target->platform().processes.run(spec); }
+  RunResult run(RunSpec job) { return target->platform().processes.run(job); }
   std::string sleeper(const std::filesystem::path& pidFile) {
     return selfCommand("--contract-sleep 30000 \"" + pidFile.string() + "\"");
   }
@@ -46,10 +46,10 @@ class ProcessContract : public testing::Test {
 };
 
 TEST_F(ProcessContract, MergesStandardOutputAndErrorAndReportsTheExitCode) {
-  auto spec = target->shell(sh.then(sh.then("echo out", sh.toStderr("echo err")), sh.exitWith(3)));
-  spec.captureOutput = true;
-  spec.timeLimit = 20s;
-  auto r = run(spec);
+  auto job = target->shell(sh.then(sh.then("echo out", sh.toStderr("echo err")), sh.exitWith(3)));
+  job.captureOutput = true;
+  job.timeLimit = 20s;
+  auto r = run(job);
   EXPECT_TRUE(r.started) << r.error;
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_FALSE(r.timedOut);
@@ -59,10 +59,10 @@ TEST_F(ProcessContract, MergesStandardOutputAndErrorAndReportsTheExitCode) {
 TEST_F(ProcessContract, ExitCodesPassThroughWithAndWithoutCapture) {
   for (int code : {0, 1, 42, 255})
     for (bool capture : {false, true}) {
-      auto spec = target->shell(sh.exitWith(code));
-      spec.captureOutput = capture;
-      spec.timeLimit = 20s;
-      auto r = run(spec);
+      auto job = target->shell(sh.exitWith(code));
+      job.captureOutput = capture;
+      job.timeLimit = 20s;
+      auto r = run(job);
       EXPECT_TRUE(r.started) << r.error;
       EXPECT_EQ(r.exitCode, code) << "capture=" << capture;
       EXPECT_EQ(r.output, "");
@@ -70,10 +70,10 @@ TEST_F(ProcessContract, ExitCodesPassThroughWithAndWithoutCapture) {
 }
 
 TEST_F(ProcessContract, ReadsOutputLargerThanThePipeWhileTheProgramRuns) {
-  auto spec = target->shell(selfCommand("--contract-print 300000"));
-  spec.captureOutput = true;
-  spec.timeLimit = 30s;
-  auto r = run(spec);
+  auto job = target->shell(selfCommand("--contract-print 300000"));
+  job.captureOutput = true;
+  job.timeLimit = 30s;
+  auto r = run(job);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.output, std::string(300000, 'x'));
@@ -82,17 +82,17 @@ TEST_F(ProcessContract, ReadsOutputLargerThanThePipeWhileTheProgramRuns) {
 TEST_F(ProcessContract, TimeLimitEndsTheWholeTreeAndReturnsPromptly) {
   const auto pidFile = dir.path() / "sleeper.pid";
   // The shell has more to do after the sleeper, so it stays as the sleeper's parent.
-  auto spec = target->shell(sh.then(sleeper(pidFile), "echo unreachable"));
-  spec.captureOutput = true;
-  spec.timeLimit = target->startupAllowance() + 1s;
+  auto job = target->shell(sh.then(sleeper(pidFile), "echo unreachable"));
+  job.captureOutput = true;
+  job.timeLimit = target->startupAllowance() + 1s;
   const auto start = Clock::now();
-  auto r = run(spec);
+  auto r = run(job);
   const auto took = Clock::now() - start;
 
   EXPECT_TRUE(r.started) << r.error;
   EXPECT_TRUE(r.timedOut);
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_LT(took, spec.timeLimit + 5s);
+  EXPECT_LT(took, job.timeLimit + 5s);
   ASSERT_TRUE(std::filesystem::exists(pidFile)) << "the sleeper did not start within the limit";
   const long pid = readPid(pidFile);
   ASSERT_GT(pid, 0);
@@ -104,11 +104,11 @@ TEST_F(ProcessContract, GrandchildHoldingTheOutputOpenNeitherDelaysTheAnswerNorD
   const auto waitMs = std::to_string(target->startupAllowance().count() * 2);
   auto command = sh.then(sh.background(sleeper(pidFile)),
                          sh.then(selfCommand("--contract-wait-file \"" + pidFile.string() + "\" " + waitMs), "echo done"));
-  auto spec = target->shell(command);
-  spec.captureOutput = true;
-  spec.timeLimit = 60s;
+  auto job = target->shell(command);
+  job.captureOutput = true;
+  job.timeLimit = 60s;
   const auto start = Clock::now();
-  auto r = run(spec);
+  auto r = run(job);
   const auto took = Clock::now() - start;
 
   EXPECT_FALSE(r.timedOut);
@@ -125,9 +125,9 @@ TEST_F(ProcessContract, GrandchildHoldingTheOutputOpenNeitherDelaysTheAnswerNorD
 }
 
 TEST_F(ProcessContract, MissingProgramIsReportedAsNotStarted) {
-  auto spec = target->missingProgram();
-  if (!spec) GTEST_SKIP() << "this backend does not start programs";
-  auto r = run(*spec);
+  auto job = target->missingProgram();
+  if (!job) GTEST_SKIP() << "this backend does not start programs";
+  auto r = run(*job);
   EXPECT_FALSE(r.started);
   EXPECT_EQ(r.exitCode, -1);
   EXPECT_FALSE(r.error.empty());

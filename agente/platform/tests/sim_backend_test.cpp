@@ -54,16 +54,16 @@ class SimBackend : public testing::Test {
 
 TEST_F(SimBackend, ToolRunsAreJournaledButNeverExecuted) {
   const auto marker = dir.path() / "ran";
-  RunSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"-c", "touch '" + marker.string() + "'"};
-  auto r = p().processes.run(spec);
+  RunSpec job;
+  job.program = "/bin/sh";
+  job.args = {"-c", "touch '" + marker.string() + "'"};
+  auto r = p().processes.run(job);
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(marker));
 
-  spec.wait = false;
-  EXPECT_EQ(p().processes.run(spec).exitCode, -1) << "an unwaited run has no status";
+  job.wait = false;
+  EXPECT_EQ(p().processes.run(job).exitCode, -1) << "an unwaited run has no status";
 
   auto runs = journalOf("run");
   ASSERT_EQ(runs.size(), 2u);
@@ -77,11 +77,11 @@ TEST_F(SimBackend, ToolRunsAreJournaledButNeverExecuted) {
 }
 
 TEST_F(SimBackend, RawCommandLinesRunAndAreJournaled) {
-  RunSpec spec;
-  spec.program = "cmd.exe";
-  spec.rawCommandLine = "echo ok";
-  spec.captureOutput = true;
-  EXPECT_EQ(p().processes.run(spec).output, "ok\n");
+  RunSpec job;
+  job.program = "cmd.exe";
+  job.rawCommandLine = "echo ok";
+  job.captureOutput = true;
+  EXPECT_EQ(p().processes.run(job).output, "ok\n");
   auto execs = journalOf("exec");
   ASSERT_EQ(execs.size(), 1u);
   EXPECT_EQ(execs[0]["commandLine"], "echo ok");
@@ -89,11 +89,11 @@ TEST_F(SimBackend, RawCommandLinesRunAndAreJournaled) {
 
 TEST_F(SimBackend, UnwaitedRawCommandIsDetachedAndAnsweredAtOnce) {
   const auto marker = dir.path() / "late";
-  RunSpec spec;
-  spec.rawCommandLine = "sleep 0.3; touch '" + marker.string() + "'";
-  spec.wait = false;
+  RunSpec job;
+  job.rawCommandLine = "sleep 0.3; touch '" + marker.string() + "'";
+  job.wait = false;
   const auto start = std::chrono::steady_clock::now();
-  auto r = p().processes.run(spec);
+  auto r = p().processes.run(job);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, -1);

@@ -31,10 +31,10 @@ class SimTarget final : public ContractTarget {
   Platform& platform() override { return owner_->platform(); }
 
   RunSpec shell(const std::string& command) override {
-    RunSpec spec;
-    spec.program = "/bin/sh";
-    spec.rawCommandLine = command;
-    return spec;
+    RunSpec job;
+    job.program = "/bin/sh";
+    job.rawCommandLine = command;
+    return job;
   }
 
   const ShellSyntax& syntax() override {

@@ -17,10 +17,10 @@ class Win32Target final : public ContractTarget {
   Platform& platform() override { return owner_->platform(); }
 
   RunSpec shell(const std::string& command) override {
-    RunSpec spec;
-    spec.program = "cmd.exe";
-    spec.rawCommandLine = "cmd.exe /d /s /c \"" + command + "\"";
-    return spec;
+    RunSpec job;
+    job.program = "cmd.exe";
+    job.rawCommandLine = "cmd.exe /d /s /c \"" + command + "\"";
+    return job;
   }
 
   const ShellSyntax& syntax() override {
@@ -29,10 +29,10 @@ class Win32Target final : public ContractTarget {
   }
 
   std::optional<RunSpec> missingProgram() override {
-    RunSpec spec;
-    spec.program = "C:\\tavelo-nao-existe\\programa.exe";
-    spec.args = {"a"};
-    return spec;
+    RunSpec job;
+    job.program = "C:\\tavelo-nao-existe\\programa.exe";
+    job.args = {"a"};
+    return job;
   }
 
   void endProcess(long pid) override {
