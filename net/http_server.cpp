@@ -107,7 +107,8 @@ struct HttpConn : std::enable_shared_from_this<HttpConn> {
 
 struct HttpServer::Impl {
   struct State {
-    State(Runtime::Impl& r, HttpHandler& h) : rt(r), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+    State(Runtime::Impl& r, HttpHandler& h)
+        : rt(r), handler(h), acceptor(asio::make_strand(r.nextContext())) {}
     Runtime::Impl& rt;
     HttpHandler& handler;
     Tcp::acceptor acceptor;  // on its own strand
@@ -128,6 +129,7 @@ struct HttpServer::Impl {
   static awaitable<bool> writeResponse(HttpConn& c, const HttpResponse& res, unsigned version,
                                        bool head, bool keepAlive);
   static awaitable<HttpResponse> runHandler(State& st, const HttpRequest& req);
+  static HttpResponse callHandler(State& st, const HttpRequest& req);
   // Plain helpers kept out of the coroutines.
   static void spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket);
   static std::uint64_t registerLive(State& st, const std::shared_ptr<HttpConn>& c);
@@ -141,7 +143,7 @@ awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> s
   // mishandles them.
   asio::steady_timer pause(st->acceptor.get_executor());
   for (;;) {
-    asio::any_io_executor connStrand = asio::make_strand(st->rt.ioc);
+    asio::any_io_executor connStrand = asio::make_strand(st->rt.nextContext());
     auto [ec, socket] = co_await st->acceptor.async_accept(connStrand, kAwait);
     if (st->stopping) co_return std::make_error_code(std::errc::operation_canceled);
     if (ec) {
@@ -188,19 +190,26 @@ HttpResponse HttpServer::Impl::errorResponse(boost::system::error_code ec) {
              : HttpResponse::text(400, "Bad Request\n");
 }
 
-// Runs the handler on a worker; the calling coroutine resumes on its own strand.
-awaitable<HttpResponse> HttpServer::Impl::runHandler(State& st, const HttpRequest& req) {
-  const asio::any_io_executor workers = st.rt.pool.get_executor();
-  auto call = [&st, &req]() -> awaitable<HttpResponse> { co_return st.handler.handle(req); };
+// The handler's response; an exception it lets escape becomes a 500.
+HttpResponse HttpServer::Impl::callHandler(State& st, const HttpRequest& req) {
   try {
-    HttpResponse res = co_await asio::co_spawn(workers, call, asio::use_awaitable);
-    co_return res;
+    return st.handler.handle(req);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "net: http handler failed: %s\n", e.what());
   } catch (...) {
     std::fprintf(stderr, "net: http handler failed\n");
   }
-  co_return HttpResponse::text(500, "Internal Server Error\n");
+  return HttpResponse::text(500, "Internal Server Error\n");
+}
+
+// Runs the handler on a worker (a quick path right here); the calling coroutine resumes on its
+// own strand.
+awaitable<HttpResponse> HttpServer::Impl::runHandler(State& st, const HttpRequest& req) {
+  if (st.handler.quick(req.path)) co_return callHandler(st, req);
+  const asio::any_io_executor workers = st.rt.pool.get_executor();
+  auto call = [&st, &req]() -> awaitable<HttpResponse> { co_return callHandler(st, req); };
+  HttpResponse res = co_await asio::co_spawn(workers, call, asio::use_awaitable);
+  co_return res;
 }
 
 // Writes one response, each write step bounded by kStallTime. False when the connection broke.

@@ -1,6 +1,7 @@
 #pragma once
 // Plain HTTP/1.1 server with keep-alive. The application sees whole requests and returns whole
-// responses; its handler runs on a worker thread, so it may block.
+// responses; its handler runs on a worker thread, so it may block (except on paths it declares
+// quick).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class HttpHandler {
   virtual ~HttpHandler() = default;
   // Largest body accepted for this path.
   virtual std::size_t bodyLimit(std::string_view path) const = 0;
+  // True when handle() never blocks on this path and returns within microseconds (a lookup under
+  // a short lock): it then runs on the connection's I/O thread, which spares the two thread
+  // hand-offs a worker costs. Meant for paths polled hundreds of times a second.
+  virtual bool quick(std::string_view /*path*/) const { return false; }
   virtual HttpResponse handle(const HttpRequest& request) = 0;
 };
 

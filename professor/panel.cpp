@@ -41,8 +41,8 @@ std::string originRefusal(const net::HttpRequest& request, const std::vector<std
   return {};
 }
 
-void Panel::route(std::string path, std::size_t bodyLimit, RouteHandler handler) {
-  routes_.push_back({std::move(path), bodyLimit, std::move(handler)});
+void Panel::route(std::string path, std::size_t bodyLimit, RouteHandler handler, RouteKind kind) {
+  routes_.push_back({std::move(path), bodyLimit, std::move(handler), kind});
 }
 
 const Panel::Route* Panel::find(std::string_view path) const {
@@ -54,6 +54,11 @@ const Panel::Route* Panel::find(std::string_view path) const {
 std::size_t Panel::bodyLimit(std::string_view path) const {
   const Route* r = find(path);
   return r ? r->bodyLimit : 0;
+}
+
+bool Panel::quick(std::string_view path) const {
+  const Route* r = find(path);
+  return r && r->kind == RouteKind::quick;
 }
 
 net::HttpResponse Panel::handle(const net::HttpRequest& request) {

@@ -12,6 +12,11 @@ namespace tavelo::professor {
 
 using RouteHandler = std::function<net::HttpResponse(const net::HttpRequest&)>;
 
+// Most handlers may block (disk, sends to notebooks) and run on a worker; a quick one only reads
+// memory under a short lock and runs on the I/O thread (the page polls it for every card, every
+// second).
+enum class RouteKind { mayBlock, quick };
+
 // Host values that name the panel itself: its own address and, when it listens on loopback,
 // the other loopback spellings of the same port.
 std::vector<std::string> panelHosts(const std::string& panelAddress);
@@ -22,12 +27,13 @@ class Panel : public net::HttpHandler {
  public:
   explicit Panel(const std::string& panelAddress) : hosts_(panelHosts(panelAddress)) {}
 
-  void route(std::string path, std::size_t bodyLimit, RouteHandler handler);
+  void route(std::string path, std::size_t bodyLimit, RouteHandler handler, RouteKind kind = RouteKind::mayBlock);
 
   // True when the request comes from the panel's own origin (and so is handled at all).
   bool admits(const net::HttpRequest& request) const { return originRefusal(request, hosts_).empty(); }
 
   std::size_t bodyLimit(std::string_view path) const override;
+  bool quick(std::string_view path) const override;
   net::HttpResponse handle(const net::HttpRequest& request) override;
 
  private:
@@ -35,6 +41,7 @@ class Panel : public net::HttpHandler {
     std::string path;
     std::size_t bodyLimit;
     RouteHandler handler;
+    RouteKind kind;
   };
   const Route* find(std::string_view path) const;
 

@@ -48,6 +48,8 @@ class CountingHandler : public net::HttpHandler {
  public:
   CountingHandler(Panel& panel, UsoStore& uso) : panel_(panel), uso_(uso) {}
   std::size_t bodyLimit(std::string_view path) const override { return panel_.bodyLimit(path); }
+  // A counted route writes "uso.json", so it never runs on the I/O thread.
+  bool quick(std::string_view path) const override { return panel_.quick(path) && counterForRoute(path).empty(); }
   net::HttpResponse handle(const net::HttpRequest& request) override;
 
  private:

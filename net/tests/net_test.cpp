@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -366,12 +367,17 @@ struct PanelHandler : HttpHandler {
   std::size_t bodyLimit(std::string_view path) const override {
     return path == "/small" ? 10 : 1 << 20;
   }
+  bool quick(std::string_view path) const override { return path == "/quick"; }
   HttpResponse handle(const HttpRequest& request) override {
     {
       std::lock_guard lk(mu);
       seen.push_back(request);
-      onWorker = onWorker && !rt.onIoThread();
+      if (request.path == "/quick")
+        quickOnIo = quickOnIo && rt.onIoThread();
+      else
+        onWorker = onWorker && !rt.onIoThread();
     }
+    if (request.path == "/throw") throw std::runtime_error("handler bug");
     if (request.bodyTooLarge) return HttpResponse::text(413, "grande demais");
     if (request.path == "/echo") {
       auto r = HttpResponse::json("{\"body\":\"" + request.body + "\"}", 201);
@@ -393,6 +399,7 @@ struct PanelHandler : HttpHandler {
   std::mutex mu;
   std::vector<HttpRequest> seen;
   bool onWorker = true;
+  bool quickOnIo = true;
 };
 
 class HttpTest : public ::testing::Test {
@@ -419,6 +426,28 @@ class HttpTest : public ::testing::Test {
   std::thread serving;
   std::error_code served;
 };
+
+TEST_F(HttpTest, QuickPathsRunOnTheIoThreadAndTheOthersOnWorkers) {
+  TcpClient c(server->port());
+  for (const char* path : {"/quick", "/other", "/quick"}) {
+    c.send(std::string("GET ") + path + " HTTP/1.1\r\nHost: h\r\n\r\n");
+    const std::string r = c.readResponse();
+    EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), std::string("GET ") + path + " ") << r;
+  }
+  EXPECT_EQ(handler.requests().size(), 3u);
+  EXPECT_TRUE(handler.quickOnIo);
+  EXPECT_TRUE(handler.onWorker);
+}
+
+TEST_F(HttpTest, AHandlerThatThrowsGetsA500AndTheConnectionGoesOn) {
+  TcpClient c(server->port());
+  c.send("GET /throw HTTP/1.1\r\nHost: h\r\n\r\n");
+  std::string r = c.readResponse();
+  EXPECT_EQ(r.rfind("HTTP/1.1 500 ", 0), 0u) << r;
+  c.send("GET /after HTTP/1.1\r\nHost: h\r\n\r\n");
+  r = c.readResponse();
+  EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r;
+}
 
 TEST_F(HttpTest, KeepAliveServesSeveralRequestsOnOneConnection) {
   TcpClient c(server->port());

@@ -24,5 +24,8 @@ std::unique_ptr<IRegistry> makeRegistry(State state);
 std::unique_ptr<INet> makeNet(State state);
 std::unique_ptr<IScreen> makeScreen(State state);
 std::unique_ptr<IAudio> makeAudio(State state);
+std::unique_ptr<IInput> makeInput(State state);
+std::unique_ptr<IWindows> makeWindows(State state);
+std::unique_ptr<IShell> makeShell(State state);
 
 }  // namespace tavelo::agente::sim

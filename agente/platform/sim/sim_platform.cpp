@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_ui.h"
 #include "agente/platform/system_clock.h"
 
 namespace tavelo::agente::sim {
@@ -27,6 +28,12 @@ std::unique_ptr<OwnedPlatform> makeSimPlatform(std::filesystem::path stateDir) {
   parts.net = makeNet(state);
   parts.screen = makeScreen(state);
   parts.audio = makeAudio(state);
+  parts.input = makeInput(state);
+  parts.windows = makeWindows(state);
+  parts.shell = makeShell(state);
+  auto ui = makeUi(state);
+  ui->installAsScreenOverlay();
+  parts.ui = std::move(ui);
   return std::make_unique<OwnedPlatform>(std::move(parts));
 }
 

@@ -1,0 +1,98 @@
+// The stand-in desktop: input, the shell and the student's windows. Nothing is really typed,
+// opened or closed; every action is journaled. windows.json lists the top-level windows as the
+// system would report them: [{"id","title","class","pid","image","visible","owned","tool",
+// "cloaked","foreground"}, ...] ("visible" defaults to true, the other flags to false).
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "agente/platform/sim/sim_parts.h"
+
+namespace tavelo::agente::sim {
+
+namespace {
+
+class Input final : public IInput {
+ public:
+  explicit Input(State state) : state_(std::move(state)) {}
+  void moveTo(int x, int y) override { log({{"a", "move"}, {"x", x}, {"y", y}}); }
+  void button(bool right, bool down) override { log({{"a", down ? "down" : "up"}, {"right", right}}); }
+  void wheel(int delta) override { log({{"a", "wheel"}, {"d", delta}}); }
+  void unicodeKey(char16_t unit, bool up) override { log({{"a", up ? "charup" : "chardown"}, {"u", int(unit)}}); }
+  void virtualKey(int vk, bool up) override { log({{"a", up ? "keyup" : "keydown"}, {"vk", vk}}); }
+
+ private:
+  void log(const json::OrderedJson& fields) { state_->journal().append("input", fields); }
+  State state_;
+};
+
+class Windows final : public IWindows {
+ public:
+  explicit Windows(State state) : state_(std::move(state)) {}
+
+  std::vector<WindowFacts> topLevel() override {
+    std::vector<WindowFacts> out;
+    auto file = state_->read("windows.json");
+    if (!file || !file->is_array()) return out;
+    for (const auto& item : *file) {
+      if (!item.is_object()) continue;
+      WindowFacts w;
+      std::int64_t id = 0, pid = 0;
+      json::readInt(item, "id", id);
+      json::readInt(item, "pid", pid);
+      w.id = static_cast<std::uint64_t>(id);
+      w.pid = static_cast<std::uint32_t>(pid);
+      w.visible = true;
+      json::readString(item, "title", w.title);
+      json::readString(item, "class", w.className);
+      json::readString(item, "image", w.image);
+      json::readBool(item, "visible", w.visible);
+      json::readBool(item, "owned", w.owned);
+      json::readBool(item, "tool", w.toolWindow);
+      json::readBool(item, "cloaked", w.cloaked);
+      json::readBool(item, "foreground", w.foreground);
+      out.push_back(std::move(w));
+    }
+    return out;
+  }
+
+  void requestClose(std::uint64_t id) override { state_->journal().append("closewindow", {{"id", id}}); }
+  std::uint32_t ownPid() override { return static_cast<std::uint32_t>(::getpid()); }
+
+ private:
+  State state_;
+};
+
+class Shell final : public IShell {
+ public:
+  explicit Shell(State state) : state_(std::move(state)) {}
+
+  // shell.json {"refuse": [targets]} makes the shell refuse those targets.
+  bool open(const std::string& target, const std::string& parameters) override {
+    std::vector<std::string> refused;
+    if (auto file = state_->read("shell.json")) json::readStringList(*file, "refuse", refused);
+    const bool ok = std::find(refused.begin(), refused.end(), target) == refused.end();
+    state_->journal().append("open", {{"target", target}, {"params", parameters}, {"ok", ok}});
+    return ok;
+  }
+
+  // shell.json {"exists": [paths]}: the files and folders the stand-in pretends to have.
+  bool exists(const std::string& path) override {
+    std::vector<std::string> present;
+    if (auto file = state_->read("shell.json")) json::readStringList(*file, "exists", present);
+    return std::find(present.begin(), present.end(), path) != present.end();
+  }
+
+  void lockWorkstation() override { state_->journal().append("lock"); }
+
+ private:
+  State state_;
+};
+
+}  // namespace
+
+std::unique_ptr<IInput> makeInput(State state) { return std::make_unique<Input>(std::move(state)); }
+std::unique_ptr<IWindows> makeWindows(State state) { return std::make_unique<Windows>(std::move(state)); }
+std::unique_ptr<IShell> makeShell(State state) { return std::make_unique<Shell>(std::move(state)); }
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,164 @@
+#include "agente/platform/sim/sim_ui.h"
+
+#include <algorithm>
+
+#include "agente/platform/sim/sim_screen.h"
+#include "agente/ui/rasterise.h"
+
+namespace tavelo::agente::sim {
+
+namespace {
+
+constexpr const char* kFile = "ui.json";
+constexpr std::int64_t kTaskbar = 40;
+
+bool contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+}  // namespace
+
+SimUi::SimUi(State state, double speed) : state_(state), speed_(speed > 0 ? speed : 1.0), screen_(makeScreen(state)) {}
+
+SimUi::~SimUi() {
+  if (overlay_) setScreenOverlay({});
+  std::vector<std::shared_ptr<SimWindow>> windows;
+  {
+    std::lock_guard lock(mu_);
+    windows.swap(windows_);
+  }
+  windows.clear();  // each window's destructor ends its thread
+}
+
+double SimUi::uiScale() {
+  std::int64_t dpi = 96;
+  if (auto file = state_->read(kFile)) json::readInt(*file, "dpi", dpi);
+  return ui::uiScaleForDpi(static_cast<int>(std::clamp<std::int64_t>(dpi, 0, 960)));
+}
+
+Rect SimUi::primaryScreen() { return screen_->primaryMonitor(); }
+
+Rect SimUi::virtualScreen() {
+  auto file = state_->read(kFile);
+  if (!file || !file->contains("virtual")) return primaryScreen();
+  const auto& v = (*file)["virtual"];
+  std::int64_t left = 0, top = 0, width = 0, height = 0;
+  json::readInt(v, "left", left);
+  json::readInt(v, "top", top);
+  json::readInt(v, "width", width);
+  json::readInt(v, "height", height);
+  if (width <= 0 || height <= 0 || width > 100000 || height > 100000) return primaryScreen();
+  return Rect{int(left), int(top), int(left + width), int(top + height)};
+}
+
+Rect SimUi::workArea() {
+  std::int64_t taskbar = kTaskbar;
+  if (auto file = state_->read(kFile)) json::readInt(*file, "taskbar", taskbar);
+  Rect area = primaryScreen();
+  area.bottom -= static_cast<int>(std::clamp<std::int64_t>(taskbar, 0, area.height()));
+  return area;
+}
+
+std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& spec, std::shared_ptr<ui::WindowModel> model) {
+  SimWindow::Hooks hooks;
+  hooks.shown = [this](SimWindow& w) {
+    {
+      std::lock_guard lock(mu_);  // a window shown comes to the top
+      auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& p) { return p.get() == &w; });
+      if (it != windows_.end()) std::rotate(it, it + 1, windows_.end());
+    }
+    journal("mostrada", w);
+  };
+  hooks.hidden = [this](SimWindow& w) { journal("escondida", w); };
+  hooks.closed = [this](SimWindow& w) { journal("fechada", w); };
+  auto window = std::make_shared<SimWindow>(spec, std::move(model), ui::Scale{uiScale()}, measurer_, speed_, hooks);
+  {
+    std::lock_guard lock(mu_);
+    windows_.push_back(window);
+  }
+  window->start();
+  return window;
+}
+
+void SimUi::journal(const char* action, const SimWindow& window) {
+  auto view = window.view();
+  json::OrderedJson fields{{"acao", action}, {"cls", view.spec.className}};
+  if (std::string_view(action) == "mostrada") fields["textos"] = ui::textsOf(view.list);
+  state_->journal().append("janela", fields);
+}
+
+std::vector<std::shared_ptr<SimWindow>> SimUi::live() {
+  std::lock_guard lock(mu_);
+  std::erase_if(windows_, [](const auto& w) { return w->view().closed; });
+  return windows_;
+}
+
+std::vector<SimWindow::View> SimUi::windows() {
+  std::vector<SimWindow::View> views;
+  for (const auto& w : live()) views.push_back(w->view());
+  return views;
+}
+
+std::shared_ptr<SimWindow> SimUi::topVisible(const std::function<bool(const SimWindow::View&)>& match) {
+  auto all = live();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    auto view = (*it)->view();
+    if (view.visible && match(view)) return *it;
+  }
+  return nullptr;
+}
+
+std::optional<SimWindow::View> SimUi::find(const std::string& className) {
+  auto w = topVisible([&](const auto& v) { return v.spec.className == className; });
+  if (!w) return std::nullopt;
+  return w->view();
+}
+
+bool SimUi::inputBlocked(bool injected) {
+  // The stand-in's hooks see every event with code 0 (HC_ACTION).
+  return topVisible([&](const auto& v) { return v.spec.blockInput && ui::swallowsInput(0, injected); }) != nullptr;
+}
+
+bool SimUi::pressKey(int vk, bool injected) {
+  if (inputBlocked(injected)) return false;
+  if (auto w = topVisible([](const auto& v) { return !v.spec.noActivate; }))
+    w->deliver([vk](ui::WindowModel& m, ui::IWindowOps& ops) { m.onKey(ops, vk); });
+  return true;
+}
+
+bool SimUi::click(int x, int y, bool injected) {
+  if (inputBlocked(injected)) return false;
+  if (auto w = topVisible([&](const auto& v) { return contains(v.rect, x, y); })) {
+    auto at = w->view().rect;
+    w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) {
+      m.onMouseMove(ops, x - at.left, y - at.top);
+      m.onClick(ops, x - at.left, y - at.top);
+    });
+  }
+  return true;
+}
+
+void SimUi::moveMouse(int x, int y) {
+  if (auto w = topVisible([&](const auto& v) { return contains(v.rect, x, y); })) {
+    auto at = w->view().rect;
+    w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) { m.onMouseMove(ops, x - at.left, y - at.top); });
+  }
+}
+
+void SimUi::requestClose(const std::string& className) {
+  if (auto w = topVisible([&](const auto& v) { return v.spec.className == className; }))
+    w->deliver([](ui::WindowModel& m, ui::IWindowOps& ops) { m.onCloseRequest(ops); });
+}
+
+void SimUi::paintOpenWindows(Image& picture, const Rect& area) {
+  for (const auto& view : windows())
+    if (view.visible)
+      ui::rasterise(view.list, picture, view.rect.left - area.left, view.rect.top - area.top, view.spec.alpha);
+}
+
+void SimUi::installAsScreenOverlay() {
+  overlay_ = true;
+  setScreenOverlay([this](Image& picture, const Rect& area) { paintOpenWindows(picture, area); });
+}
+
+std::unique_ptr<SimUi> makeUi(State state, double speed) { return std::make_unique<SimUi>(std::move(state), speed); }
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,65 @@
+#pragma once
+// The stand-in's window system. Windows run on threads of their own exactly as on Windows but
+// show nowhere: each keeps its last display list, every visible event is journaled ("janela"),
+// and tests (or the screen capture, through paintOpenWindows) drive and look at them here.
+//
+// ui.json: {"dpi": 96, "virtual": {"left","top","width","height"}, "taskbar": 40}; without it
+// 96 DPI, the virtual screen equal to the primary monitor and a 40-pixel taskbar at the bottom.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_ui_window.h"
+
+namespace tavelo::agente::sim {
+
+class SimUi final : public ui::IUiSystem {
+ public:
+  // `speed` divides every timer period (tests run a 30-second countdown in a fraction of that).
+  SimUi(State state, double speed = 1.0);
+  ~SimUi() override;
+
+  double uiScale() override;
+  ui::ITextMeasurer& measurer() override { return measurer_; }
+  Rect primaryScreen() override;
+  Rect virtualScreen() override;
+  Rect workArea() override;
+  std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& spec, std::shared_ptr<ui::WindowModel> model) override;
+
+  // ---- what a person at the notebook would see and do ----
+  // Open windows, bottom to top.
+  std::vector<SimWindow::View> windows();
+  // The topmost visible window of the class, if any.
+  std::optional<SimWindow::View> find(const std::string& className);
+  // A key press or click by the student (injected = false) or by software; false when a
+  // blocking window swallowed it. Each returns after the window handled it.
+  bool pressKey(int vk, bool injected = false);
+  bool click(int x, int y, bool injected = false);
+  void moveMouse(int x, int y);
+  // The system's close request (Alt+F4) to the topmost visible window of the class.
+  void requestClose(const std::string& className);
+  // Paints the visible windows over a picture of the screen's `area`.
+  void paintOpenWindows(Image& picture, const Rect& area);
+  // Makes the stand-in's screen pictures show this system's windows (until destroyed).
+  void installAsScreenOverlay();
+
+ private:
+  std::vector<std::shared_ptr<SimWindow>> live();  // drops closed windows
+  bool inputBlocked(bool injected);
+  std::shared_ptr<SimWindow> topVisible(const std::function<bool(const SimWindow::View&)>& match);
+  void journal(const char* action, const SimWindow& window);
+
+  State state_;
+  double speed_;
+  std::unique_ptr<IScreen> screen_;
+  ui::FixedMeasurer measurer_;
+  std::mutex mu_;  // guards windows_ (bottom to top)
+  std::vector<std::shared_ptr<SimWindow>> windows_;
+  bool overlay_ = false;
+};
+
+std::unique_ptr<SimUi> makeUi(State state, double speed = 1.0);
+
+}  // namespace tavelo::agente::sim

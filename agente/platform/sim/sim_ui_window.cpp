@@ -1,0 +1,170 @@
+#include "agente/platform/sim/sim_ui_window.h"
+
+#include <future>
+
+namespace tavelo::agente::sim {
+
+SimWindow::SimWindow(ui::WindowSpec spec, std::shared_ptr<ui::WindowModel> model, ui::Scale scale,
+                     ui::ITextMeasurer& measurer, double speed, Hooks hooks)
+    : spec_(std::move(spec)), model_(std::move(model)), scale_(scale), measurer_(measurer), speed_(speed),
+      hooks_(std::move(hooks)), rect_(spec_.rect) {}
+
+SimWindow::~SimWindow() {
+  enqueue([this] { destroyed_ = true; });
+  if (!thread_.joinable()) return;
+  // The last owner may be the window's own thread (a model that drops its handle on close).
+  if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+  else thread_.join();
+}
+
+void SimWindow::start() { thread_ = std::thread([this] { loop(); }); }
+
+bool SimWindow::waitReady(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mu_);
+  return cv_.wait_for(lock, limit, [&] { return ready_; });
+}
+
+void SimWindow::post(int command) {
+  enqueue([this, command] { model_->onCommand(*this, command); });
+}
+
+bool SimWindow::waitClosed(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mu_);
+  return cv_.wait_for(lock, limit, [&] { return closed_; });
+}
+
+bool SimWindow::deliver(std::function<void(ui::WindowModel&, ui::IWindowOps&)> event, std::chrono::milliseconds limit) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto ran = done->get_future();
+  enqueue([this, event = std::move(event), done] {
+    event(*model_, *this);
+    done->set_value();
+  });
+  return ran.wait_for(limit) == std::future_status::ready;
+}
+
+SimWindow::View SimWindow::view() const {
+  std::lock_guard lock(mu_);
+  return View{spec_, rect_, visible_, closed_, list_};
+}
+
+void SimWindow::enqueue(Event event) {
+  {
+    std::lock_guard lock(mu_);
+    if (closed_) return;
+    events_.push_back(std::move(event));
+  }
+  cv_.notify_all();
+}
+
+void SimWindow::loop() {
+  model_->onCreate(*this);
+  {
+    std::lock_guard lock(mu_);
+    ready_ = true;
+    visible_ = spec_.visible;
+    announceShown_ = spec_.visible;
+  }
+  cv_.notify_all();
+  repaint();
+  std::unique_lock lock(mu_);
+  while (runNext(lock)) {
+  }
+  lock.unlock();
+  model_->onDestroy();
+  {
+    std::lock_guard guard(mu_);
+    visible_ = false;
+  }
+  // Journaled before anyone waiting for the close may go on and tear the system down.
+  if (hooks_.closed) hooks_.closed(*this);
+  {
+    std::lock_guard guard(mu_);
+    closed_ = true;
+    events_.clear();
+  }
+  cv_.notify_all();
+}
+
+bool SimWindow::runNext(std::unique_lock<std::mutex>& lock) {
+  auto next = Clock::time_point::max();
+  for (const auto& [id, timer] : timers_) next = std::min(next, timer.due);
+  cv_.wait_until(lock, next, [&] { return !events_.empty(); });
+  if (!events_.empty()) {
+    auto event = std::move(events_.front());
+    events_.pop_front();
+    lock.unlock();
+    event();
+    lock.lock();
+  } else {
+    fireDueTimers(lock);
+  }
+  if (destroyed_) return false;
+  if (dirty_) {
+    lock.unlock();
+    repaint();
+    lock.lock();
+  }
+  return true;
+}
+
+void SimWindow::fireDueTimers(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  const auto now = Clock::now();
+  std::vector<int> due;
+  for (const auto& [id, timer] : timers_)
+    if (timer.due <= now) due.push_back(id);
+  for (int id : due) {
+    auto it = timers_.find(id);
+    if (it == timers_.end() || destroyed_) continue;  // an earlier timer killed it
+    it->second.due = now + it->second.period;
+    model_->onTimer(*this, id);
+  }
+  lock.lock();
+}
+
+void SimWindow::repaint() {
+  dirty_ = false;
+  int width, height;
+  {
+    std::lock_guard lock(mu_);
+    width = rect_.width();
+    height = rect_.height();
+  }
+  ui::Canvas canvas(scale_, measurer_);
+  model_->paint(canvas, width, height);
+  bool announce;
+  {
+    std::lock_guard lock(mu_);
+    list_ = canvas.take();
+    announce = announceShown_ && visible_;
+    announceShown_ = false;
+  }
+  if (announce && hooks_.shown) hooks_.shown(*this);
+}
+
+void SimWindow::setTimer(int id, std::chrono::milliseconds period) {
+  auto scaled = std::chrono::duration_cast<Clock::duration>(period / speed_);
+  timers_[id] = Timer{scaled, Clock::now() + scaled};
+}
+
+void SimWindow::killTimer(int id) { timers_.erase(id); }
+
+void SimWindow::showAt(const Rect& at) {
+  std::lock_guard lock(mu_);
+  rect_ = at;
+  visible_ = true;
+  announceShown_ = true;
+  dirty_ = true;
+}
+
+void SimWindow::hide() {
+  {
+    std::lock_guard lock(mu_);
+    if (!visible_) return;
+    visible_ = false;
+  }
+  if (hooks_.hidden) hooks_.hidden(*this);
+}
+
+}  // namespace tavelo::agente::sim

@@ -1,0 +1,62 @@
+#include "agente/ui/canvas.h"
+
+namespace tavelo::agente::ui {
+
+namespace {
+
+std::string utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += char(c);
+  } else if (c < 0x800) {
+    s += char(0xC0 | (c >> 6));
+    s += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += char(0xE0 | (c >> 12));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  } else {
+    s += char(0xF0 | (c >> 18));
+    s += char(0x80 | ((c >> 12) & 0x3F));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+}  // namespace
+
+Font Canvas::fText(bool bold, double size) const { return Font{sc(size), bold ? 600 : 400, kTextFace}; }
+
+void Canvas::fillRect(int l, int t, int r, int b, Color c) {
+  list_.push_back(DrawOp{DrawOp::Kind::rect, Rect{l, t, r, b}, 0, c, {}, {}, 0});
+}
+
+void Canvas::fillRR(int l, int t, int r, int b, int radius, Color c) {
+  list_.push_back(DrawOp{DrawOp::Kind::roundRect, Rect{l, t, r, b}, radius, c, {}, {}, 0});
+}
+
+void Canvas::card(int l, int t, int r, int b, int radius, Color fill, Color border) {
+  fillRR(l, t, r, b, radius, border);
+  fillRR(l + 1, t + 1, r - 1, b - 1, radius - 1, fill);
+}
+
+void Canvas::fillCircle(int cx, int cy, int radius, Color c) {
+  list_.push_back(DrawOp{DrawOp::Kind::circle, Rect{cx - radius, cy - radius, cx + radius, cy + radius}, radius, c, {}, {}, 0});
+}
+
+void Canvas::drawText(std::string_view text, Rect box, const Font& font, Color c, unsigned flags) {
+  list_.push_back(DrawOp{DrawOp::Kind::text, box, 0, c, std::string(text), font, flags});
+}
+
+int Canvas::measureText(std::string_view text, int width, const Font& font, unsigned flags) {
+  return measurer_.height(text, width, font, flags);
+}
+
+void Canvas::iconBadge(int cx, int cy, int radius, Color disc, Color glyphColor, char32_t glyph, double glyphSize) {
+  fillCircle(cx, cy, radius, disc);
+  drawText(utf8Of(glyph), Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
+           Font{sc(glyphSize), 400, kSymbolFace}, glyphColor, kCenter | kVCenter | kSingleLine);
+}
+
+}  // namespace tavelo::agente::ui

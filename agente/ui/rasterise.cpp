@@ -1,0 +1,103 @@
+#include "agente/ui/rasterise.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "agente/ui/text_measurer.h"
+#include "base/utf8.h"
+
+namespace tavelo::agente::ui {
+
+namespace {
+
+struct Target {
+  Image& image;
+  int ox, oy, alpha;
+
+  void put(int x, int y, Color c) {
+    x += ox;
+    y += oy;
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    auto* p = image.pixel(x, y);
+    auto mix = [&](std::uint8_t under, std::uint8_t over) {
+      return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha)) / 255);
+    };
+    p[0] = mix(p[0], c.b);
+    p[1] = mix(p[1], c.g);
+    p[2] = mix(p[2], c.r);
+    p[3] = 255;
+  }
+
+  // Pixels of [l, r) × [t, b) for which `inside` holds.
+  void fill(int l, int t, int r, int b, Color c, const std::function<bool(int, int)>& inside) {
+    l = std::max(l, -ox);
+    t = std::max(t, -oy);
+    r = std::min(r, image.width - ox);
+    b = std::min(b, image.height - oy);
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x)
+        if (inside(x, y)) put(x, y, c);
+  }
+};
+
+bool inEllipse(int x, int y, double cx, double cy, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) return true;
+  double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+  return dx * dx + dy * dy <= 1.0;
+}
+
+void roundRect(Target& to, const DrawOp& op) {
+  const Rect& b = op.box;  // right and bottom included
+  const int r = std::max(0, op.radius);
+  to.fill(b.left, b.top, b.right + 1, b.bottom + 1, op.color, [&](int x, int y) {
+    double cx = x < b.left + r ? b.left + r : (x > b.right - r ? b.right + 1 - r : x + 0.5);
+    double cy = y < b.top + r ? b.top + r : (y > b.bottom - r ? b.bottom + 1 - r : y + 0.5);
+    return inEllipse(x, y, cx, cy, r, r);
+  });
+}
+
+void circle(Target& to, const DrawOp& op) {
+  const Rect& b = op.box;
+  const double cx = (b.left + b.right + 1) / 2.0, cy = (b.top + b.bottom + 1) / 2.0, r = op.radius + 0.5;
+  to.fill(b.left, b.top, b.right + 1, b.bottom + 1, op.color, [&](int x, int y) { return inEllipse(x, y, cx, cy, r, r); });
+}
+
+void text(Target& to, const DrawOp& op) {
+  const Rect& b = op.box;
+  const int advance = FixedMeasurer::advance(op.font), lineHeight = FixedMeasurer::lineHeight(op.font);
+  const auto lines = FixedMeasurer::lines(op.text, b.width(), op.font, op.flags);
+  int y = b.top;
+  if (op.flags & kVCenter) y += (b.height() - static_cast<int>(lines.size()) * lineHeight) / 2;
+  for (const auto& line : lines) {
+    if (y + lineHeight > b.bottom && y > b.top) break;  // what does not fit is cut
+    const int width = static_cast<int>(countCodePoints(line)) * advance;
+    int x = (op.flags & kCenter) ? b.left + (b.width() - width) / 2 : b.left;
+    for (std::size_t i = 0; i < line.size();) {
+      std::size_t n = std::max<std::size_t>(1, utf8SequenceLength(line, i));
+      if (line[i] != ' ') to.fill(x + 1, y + op.font.h / 5, x + advance - 1, y + op.font.h, op.color, [&](int cx, int cy) {
+        return cx >= b.left && cx < b.right && cy >= b.top && cy < b.bottom;
+      });
+      x += advance;
+      i += n;
+    }
+    y += lineHeight;
+  }
+}
+
+}  // namespace
+
+void rasterise(const DisplayList& list, Image& image, int originX, int originY, int alpha) {
+  Target to{image, originX, originY, std::clamp(alpha, 0, 255)};
+  for (const auto& op : list) {
+    switch (op.kind) {
+      case DrawOp::Kind::rect:
+        to.fill(op.box.left, op.box.top, op.box.right, op.box.bottom, op.color, [](int, int) { return true; });
+        break;
+      case DrawOp::Kind::roundRect: roundRect(to, op); break;
+      case DrawOp::Kind::circle: circle(to, op); break;
+      case DrawOp::Kind::text: text(to, op); break;
+    }
+  }
+}
+
+}  // namespace tavelo::agente::ui

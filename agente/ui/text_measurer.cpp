@@ -1,0 +1,52 @@
+#include "agente/ui/text_measurer.h"
+
+#include <algorithm>
+
+#include "base/strings.h"
+#include "base/utf8.h"
+
+namespace tavelo::agente::ui {
+
+namespace {
+
+int widthOf(std::string_view text, const Font& font) {
+  return static_cast<int>(countCodePoints(text)) * FixedMeasurer::advance(font);
+}
+
+// Greedy word wrap of one paragraph; a word wider than the line gets a line of its own.
+void wrapParagraph(std::string_view paragraph, int width, const Font& font, std::vector<std::string>& out) {
+  std::string line;
+  for (const auto& word : split(paragraph, ' ')) {
+    if (word.empty()) continue;
+    std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && widthOf(candidate, font) > width) {
+      out.push_back(line);
+      line = word;
+    } else {
+      line = std::move(candidate);
+    }
+  }
+  out.push_back(line);
+}
+
+}  // namespace
+
+int FixedMeasurer::advance(const Font& font) { return std::max(1, font.h / 2); }
+int FixedMeasurer::lineHeight(const Font& font) { return font.h + font.h / 4; }
+
+std::vector<std::string> FixedMeasurer::lines(std::string_view text, int width, const Font& font, unsigned flags) {
+  if (flags & kSingleLine) return {std::string(text)};
+  std::vector<std::string> out;
+  for (const auto& paragraph : split(text, '\n')) {
+    if (flags & kWordBreak) wrapParagraph(paragraph, width, font, out);
+    else out.push_back(paragraph);
+  }
+  return out;
+}
+
+int FixedMeasurer::height(std::string_view text, int width, const Font& font, unsigned flags) {
+  if (text.empty()) return 0;
+  return static_cast<int>(lines(text, width, font, flags).size()) * lineHeight(font);
+}
+
+}  // namespace tavelo::agente::ui

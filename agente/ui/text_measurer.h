@@ -1,0 +1,31 @@
+#pragma once
+// How much room a text takes. GDI answers on Windows; the stand-in and the tests use a fixed
+// advance per character so layouts are deterministic.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "agente/ui/display_list.h"
+
+namespace tavelo::agente::ui {
+
+class ITextMeasurer {
+ public:
+  virtual ~ITextMeasurer() = default;
+  // The height the text needs at `width` with `flags`; 0 for an empty text.
+  virtual int height(std::string_view text, int width, const Font& font, unsigned flags) = 0;
+};
+
+// Every character advances half the font height; a line is 5/4 of the height tall.
+class FixedMeasurer final : public ITextMeasurer {
+ public:
+  static int advance(const Font& font);
+  static int lineHeight(const Font& font);
+  // The lines the text is laid out in: one line with kSingleLine, otherwise broken at
+  // newlines and, with kWordBreak, between words where a line would pass `width`.
+  static std::vector<std::string> lines(std::string_view text, int width, const Font& font, unsigned flags);
+
+  int height(std::string_view text, int width, const Font& font, unsigned flags) override;
+};
+
+}  // namespace tavelo::agente::ui

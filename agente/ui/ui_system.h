@@ -1,0 +1,55 @@
+#pragma once
+// Runs the agent's windows: each on a thread of its own with its own message loop.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "agente/platform/platform.h"
+#include "agente/ui/text_measurer.h"
+#include "agente/ui/window_model.h"
+
+namespace tavelo::agente::ui {
+
+struct WindowSpec {
+  std::string className;  // also tells the agent's own windows apart from the student's
+  std::string title;
+  Rect rect;              // screen position and size
+  bool visible = true;    // shown at creation
+  bool topmost = true;
+  bool noActivate = false;  // never takes the focus, not even when clicked
+  int alpha = 255;          // constant opacity, 255 opaque
+  int regionRadius = 0;     // rounded window outline (corner ellipse width), 0 for none
+  bool hideCursor = false;
+  // While the window lives, keyboard and mouse input that software did not inject is swallowed.
+  bool blockInput = false;
+};
+
+// A running window as other threads see it. Posted commands reach the model's onCommand in
+// order, also those posted before the window exists.
+class IWindow {
+ public:
+  virtual ~IWindow() = default;
+  // True when the window exists (false when creation failed or the wait ran out).
+  virtual bool waitReady(std::chrono::milliseconds limit) = 0;
+  virtual void post(int command) = 0;
+  // True when the window's thread has ended within the limit.
+  virtual bool waitClosed(std::chrono::milliseconds limit) = 0;
+};
+
+class IUiSystem {
+ public:
+  virtual ~IUiSystem() = default;
+  virtual double uiScale() = 0;
+  virtual ITextMeasurer& measurer() = 0;
+  virtual Rect primaryScreen() = 0;
+  virtual Rect virtualScreen() = 0;  // the union of all monitors
+  virtual Rect workArea() = 0;       // the primary monitor without the taskbar
+  // Starts the window's thread and returns at once.
+  virtual std::shared_ptr<IWindow> open(const WindowSpec& spec, std::shared_ptr<WindowModel> model) = 0;
+};
+
+// Whether a blocking window swallows an input event: every event of a non-negative hook code
+// that software did not inject.
+inline bool swallowsInput(int hookCode, bool injected) { return hookCode >= 0 && !injected; }
+
+}  // namespace tavelo::agente::ui

@@ -1,0 +1,85 @@
+// Micro-benchmarks of the console's hot paths under a school's worth of notebooks: a frame
+// arriving from a notebook, and the panel's notebook list. Run: build/bench/console_hot_paths
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/scratch_dir.h"
+#include "professor/agent_hub.h"
+#include "professor/api_agents.h"
+#include "proto/msg.h"
+#include "proto/version.h"
+
+namespace {
+
+using namespace tavelo;
+using namespace tavelo::professor;
+
+class NullConnection : public net::WsConnection {
+ public:
+  const std::string& remoteIp() const override { return ip_; }
+  std::error_code write(std::string_view, net::MessageKind, std::chrono::milliseconds) override { return {}; }
+  void close() override {}
+
+ private:
+  std::string ip_ = "10.0.0.7";
+};
+
+proto::Msg helloFor(int i) {
+  proto::Msg hello;
+  hello.T = "hello";
+  hello.ID = "be4c" + std::to_string(100000 + i);
+  hello.Host = "SALA-PC" + std::to_string(i);
+  hello.User = "ESCOLA\\aluno" + std::to_string(i);
+  hello.Macs = {"02:00:5e:10:00:01", "02:00:5e:10:00:02"};
+  hello.Ver = std::string(proto::kAgentVersion);
+  hello.Via = "Wi-Fi";
+  hello.Ed = "Windows 11 Education";
+  return hello;
+}
+
+// The console's notebook side and panel side over one registry, with nothing posted anywhere.
+struct School {
+  bench::ScratchDir dir{false};
+  Registry registry;
+  DisplayNames names{dir.path() / "nomes.json"};
+  KnownMachines machines{dir.path() / "maquinas.json", registry, [](std::function<void()>) {}};
+  AgentHub hub{"token", registry, machines, [](std::function<void()>) {}};
+  AgentsApi api{registry, names, machines, dir.path() / "capturas"};
+  std::vector<std::unique_ptr<net::WsSession>> links;
+
+  explicit School(int notebooks) {
+    for (int i = 0; i < notebooks; ++i) {
+      links.push_back(hub.open(std::make_shared<NullConnection>()));
+      links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
+    }
+  }
+};
+
+std::string frameMessage(std::size_t jpegBytes) {
+  std::string message(1 + jpegBytes, '\x5a');
+  message[0] = '\x01';
+  return message;
+}
+
+void frameIngest(benchmark::State& state) {
+  School school(1);
+  const std::string frame = frameMessage(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) school.links[0]->onMessage(frame, net::MessageKind::binary);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(frameIngest)->Arg(30 * 1024)->Arg(150 * 1024);
+
+void apiAgents(benchmark::State& state) {
+  School school(static_cast<int>(state.range(0)));
+  const net::HttpRequest request;
+  for (auto _ : state) benchmark::DoNotOptimize(school.api.apiAgents(request));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(apiAgents)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

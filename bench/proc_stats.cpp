@@ -1,0 +1,84 @@
+#include "bench/proc_stats.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "base/strings.h"
+
+namespace tavelo::bench {
+
+namespace {
+
+// Fields of /proc/<pid>/stat counted from the one after the command name's ')': the state is
+// 0, utime 11 and stime 12.
+constexpr int kUtimeField = 11;
+constexpr int kStimeField = 12;
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
+  std::uint64_t value = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> procFile(pid_t pid, const char* name) {
+  return readFile("/proc/" + std::to_string(pid) + "/" + name, 1 << 20);
+}
+
+double ticksToSeconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+
+}  // namespace
+
+std::optional<std::uint64_t> cpuTicksFromStat(std::string_view stat) {
+  // The command name may hold spaces and parentheses: count from the last ')'.
+  const auto close = stat.rfind(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  std::vector<std::string> fields = split(trim(stat.substr(close + 1)), ' ');
+  if (fields.size() <= kStimeField) return std::nullopt;
+  auto utime = parseUnsigned(fields[kUtimeField]);
+  auto stime = parseUnsigned(fields[kStimeField]);
+  if (!utime || !stime) return std::nullopt;
+  return *utime + *stime;
+}
+
+std::optional<std::int64_t> residentKbFromStatus(std::string_view status) {
+  for (const std::string& line : split(status, '\n')) {
+    std::string_view rest = line;
+    if (!rest.starts_with("VmRSS:")) continue;
+    rest = trim(rest.substr(6));
+    if (!rest.ends_with("kB")) return std::nullopt;
+    auto kb = parseUnsigned(trim(rest.substr(0, rest.size() - 2)));
+    if (!kb) return std::nullopt;
+    return static_cast<std::int64_t>(*kb);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> cpuSecondsOf(pid_t pid) {
+  auto text = procFile(pid, "stat");
+  if (!text) return std::nullopt;
+  auto ticks = cpuTicksFromStat(*text);
+  if (!ticks) return std::nullopt;
+  return ticksToSeconds(*ticks);
+}
+
+std::optional<std::int64_t> residentKbOf(pid_t pid) {
+  auto text = procFile(pid, "status");
+  if (!text) return std::nullopt;
+  return residentKbFromStatus(*text);
+}
+
+std::optional<double> ownCpuSeconds() { return cpuSecondsOf(getpid()); }
+
+std::string loadAverage() {
+  const std::string text = readFile("/proc/loadavg", 4096).value_or("");
+  const std::vector<std::string> fields = split(trim(text), ' ');
+  if (fields.size() < 3) return "?";
+  return fields[0] + " " + fields[1] + " " + fields[2];
+}
+
+}  // namespace tavelo::bench

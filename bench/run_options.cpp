@@ -1,0 +1,73 @@
+#include "bench/run_options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "base/files.h"
+#include "base/flags.h"
+
+namespace tavelo::bench {
+
+namespace {
+
+// A whole number within [low, high] or a decimal within it; exits with the usage otherwise.
+template <class T>
+T bounded(const FlagSet& flags, const char* name, const std::string& text, T low, T high) {
+  T value{};
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (err != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    std::cerr << "loadgen: -" << name << " must be between " << low << " and " << high << ", not \"" << text
+              << "\"\n";
+    flags.printUsage(std::cerr);
+    std::exit(2);
+  }
+  return value;
+}
+
+}  // namespace
+
+RunOptions parseRunOptions(int argc, char** argv) {
+  RunOptions o;
+  const std::filesystem::path here = executablePath().parent_path();
+  std::string notebooks = "40", live = "0", fps = "1", liveFps = "5", frameKb = "30", liveKb = "150", tabs = "0",
+              seconds = "20", warmup = "5", senders = "4";
+  std::string console = (here / "../professor/professor").lexically_normal().string();
+  std::string sink = (here / "ws_sink").string();
+
+  FlagSet flags("loadgen");
+  flags.addString("notebooks", &notebooks, "simulated notebooks");
+  flags.addString("live", &live, "how many of them stream live frames instead of thumbnails");
+  flags.addString("fps", &fps, "thumbnails per second per notebook");
+  flags.addString("live-fps", &liveFps, "live frames per second per live notebook");
+  flags.addString("frame-kb", &frameKb, "thumbnail size in KiB (a real JPEG of about this size)");
+  flags.addString("live-kb", &liveKb, "live frame size in KiB");
+  flags.addString("tabs", &tabs, "panel tabs polling /api/agents and every online card's /api/frame each second");
+  flags.addString("seconds", &seconds, "length of the measured window");
+  flags.addString("warmup", &warmup, "seconds of streaming before the window opens");
+  flags.addString("senders", &senders, "threads pacing the notebooks' messages");
+  flags.addBool("storm", &o.storm, "after the window, every notebook drops and reconnects at once");
+  flags.addBool("baseline", &o.baseline, "measure the same traffic into the TLS sink first");
+  flags.addBool("keep", &o.keep, "keep the scratch directory with the console's data and output");
+  flags.addString("console", &console, "the console executable");
+  flags.addString("sink", &sink, "the ws_sink executable");
+  flags.parseOrExit(argc, argv);
+
+  o.notebooks = bounded(flags, "notebooks", notebooks, 1, 5000);
+  o.live = bounded(flags, "live", live, 0, o.notebooks);
+  o.fps = bounded(flags, "fps", fps, 0.01, 30.0);
+  o.liveFps = bounded(flags, "live-fps", liveFps, 0.01, 30.0);
+  o.frameKb = bounded(flags, "frame-kb", frameKb, 1, 4096);
+  o.liveKb = bounded(flags, "live-kb", liveKb, 1, 4096);
+  o.tabs = bounded(flags, "tabs", tabs, 0, 50);
+  o.seconds = bounded(flags, "seconds", seconds, 1, 600);
+  o.warmup = bounded(flags, "warmup", warmup, 0, 120);
+  o.senders = bounded(flags, "senders", senders, 1, 64);
+  o.console = console;
+  o.sink = sink;
+  return o;
+}
+
+}  // namespace tavelo::bench

@@ -1,0 +1,57 @@
+#pragma once
+// One simulated notebook: its own TLS WebSocket connection to the console (or the sink), the
+// hello a real agent sends, then whatever the fleet tells it to send. It never reads: what the
+// console sends it (the capture mode) stays in the socket buffer.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/runtime.h"
+#include "net/ws_client.h"
+
+namespace tavelo::bench {
+
+struct Target {
+  std::uint16_t port = 0;
+  std::string token;
+};
+
+enum class SendOutcome { sent, offline, dropped, closedOnPurpose };
+
+class SimNotebook {
+ public:
+  SimNotebook(std::uint32_t index, bool live);
+
+  std::uint32_t index() const { return index_; }
+  const std::string& id() const { return id_; }
+  bool live() const { return live_; }
+  bool connected() const;
+
+  // Dials and says hello with `phase` as its user name, so the console's list tells which
+  // connection it last registered. False when the connection or the hello failed.
+  bool connect(net::Runtime& runtime, const Target& target, const std::string& phase);
+  // One message on the current connection. A failed write closes the connection: it counts as
+  // dropped unless drop() took the connection away meanwhile.
+  SendOutcome send(std::string_view message, net::MessageKind kind);
+  // Closes the connection on purpose, as a notebook losing its network would.
+  void drop();
+
+  // Frames are numbered from 1 per notebook; the sender records the last one written.
+  std::uint64_t lastSeqSent() const { return lastSeqSent_; }
+  void setLastSeqSent(std::uint64_t seq) { lastSeqSent_ = seq; }
+
+ private:
+  std::shared_ptr<net::WsClientConnection> take();
+
+  const std::uint32_t index_;
+  const bool live_;
+  const std::string id_, host_;
+  mutable std::mutex mu_;  // guards conn_ only; never held across a write
+  std::shared_ptr<net::WsClientConnection> conn_;
+  std::atomic<std::uint64_t> lastSeqSent_{0};
+};
+
+}  // namespace tavelo::bench

@@ -1,0 +1,55 @@
+#include "bench/sink_process.h"
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "bench/loopback.h"
+#include "bench/stop_signal.h"
+
+namespace fs = std::filesystem;
+
+namespace tavelo::bench {
+
+namespace {
+
+constexpr std::chrono::milliseconds kReadyLimit{10000};
+constexpr std::chrono::milliseconds kStopGrace{5000};
+constexpr std::string_view kFramesKey = "ws_sink: frames=";
+
+}  // namespace
+
+std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const fs::path& dir, const fs::path& cert,
+                                                 const fs::path& key, std::string& error) {
+  const std::uint16_t port = freeLoopbackPort();
+  if (port == 0) {
+    error = "no free loopback port for the sink";
+    return nullptr;
+  }
+  std::unique_ptr<SinkProcess> sink(new SinkProcess(dir / "sink.out", port));
+  sink->process_ = ChildProcess::start({binary.string(), "-listen", "127.0.0.1:" + std::to_string(port), "-cert",
+                                        cert.string(), "-key", key.string()},
+                                       dir, sink->output_, error);
+  if (!sink->process_) return nullptr;
+  if (!waitUntil([&] { return !sink->process_->running() || acceptsTcp(port); }, kReadyLimit) ||
+      !sink->process_->running()) {
+    error = "the sink did not come up; its output:\n" + readFile(sink->output_).value_or("");
+    return nullptr;
+  }
+  return sink;
+}
+
+std::optional<std::uint64_t> SinkProcess::stopAndCountFrames() {
+  process_->stop(kStopGrace);
+  return framesFromSinkOutput(readFile(output_).value_or(""));
+}
+
+std::optional<std::uint64_t> framesFromSinkOutput(std::string_view output) {
+  const auto at = output.rfind(kFramesKey);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = output.substr(at + kFramesKey.size());
+  rest = rest.substr(0, rest.find_first_not_of("0123456789"));
+  auto frames = parseInt(rest);
+  if (!frames || *frames < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(*frames);
+}
+
+}  // namespace tavelo::bench

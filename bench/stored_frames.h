@@ -1,0 +1,16 @@
+#pragma once
+// Frames lost on the way into the console. TCP delivers a connection's frames in order and the
+// console keeps each notebook's latest one, so once the notebooks stop, the frame the panel
+// serves for each of them must be the last one it sent; every frame sent after the one served is
+// counted as lost.
+#include <chrono>
+#include <cstdint>
+
+#include "bench/fleet.h"
+
+namespace tavelo::bench {
+
+// Waits up to `limit` for the console to catch up, then counts. Call with streaming stopped.
+std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort, std::chrono::milliseconds limit);
+
+}  // namespace tavelo::bench

@@ -1,0 +1,139 @@
+// Tests of the load generator's own pieces: what it measures must be read right, or its figures
+// mean nothing.
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/console_replies.h"
+#include "bench/frame_stamp.h"
+#include "bench/latency.h"
+#include "bench/proc_stats.h"
+#include "bench/sample_jpeg.h"
+#include "bench/sink_process.h"
+
+namespace tavelo::bench {
+namespace {
+
+struct Decoded {
+  int width = 0, height = 0;
+};
+
+// Decodes the whole picture, as a browser would; nothing when it is not a valid JPEG.
+std::optional<Decoded> decodeJpeg(std::string_view jpeg) {
+  std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
+  auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle.get(), data, jpeg.size(), &width, &height, &subsampling, &colorspace) != 0)
+    return std::nullopt;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+  if (tjDecompress2(handle.get(), data, jpeg.size(), pixels.data(), width, 0, height, TJPF_RGB, 0) != 0)
+    return std::nullopt;
+  return Decoded{width, height};
+}
+
+TEST(SampleJpeg, ComesCloseToTheSizeOfThumbnailsAndLiveFrames) {
+  struct Case {
+    JpegSpec spec;
+  } cases[] = {{{480, 270, 55, 30 * 1024}}, {{1280, 720, 65, 150 * 1024}}};
+  for (const Case& c : cases) {
+    const std::string jpeg = makeSampleJpeg(c.spec);
+    auto decoded = decodeJpeg(jpeg);
+    ASSERT_TRUE(decoded) << c.spec.width;
+    EXPECT_EQ(decoded->width, c.spec.width);
+    EXPECT_EQ(decoded->height, c.spec.height);
+    EXPECT_NEAR(static_cast<double>(jpeg.size()), static_cast<double>(c.spec.targetBytes), 0.1 * c.spec.targetBytes);
+  }
+}
+
+TEST(FrameStamp, EachFrameSaysWhichOneItIsAndStillDecodes) {
+  const std::string jpeg = makeSampleJpeg({160, 90, 50, 4000});
+  StampedFrame frame(jpeg);
+  for (FrameStamp stamp : {FrameStamp{0, 1}, FrameStamp{499, 123456789012ull}, FrameStamp{7, 2}}) {
+    const std::string_view message = frame.message(stamp);
+    ASSERT_EQ(message[0], '\x01');  // a frame message
+    const std::string_view stamped = message.substr(1);
+    EXPECT_EQ(readStamp(stamped), stamp);
+    auto decoded = decodeJpeg(stamped);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 160);
+  }
+}
+
+TEST(FrameStamp, PicturesWithoutAStampHaveNone) {
+  const std::string jpeg = makeSampleJpeg({160, 90, 50, 4000});
+  EXPECT_FALSE(readStamp(jpeg));
+  EXPECT_FALSE(readStamp(""));
+  std::string stamped(StampedFrame(jpeg).message({3, 4}).substr(1));
+  stamped[6] = 'X';  // the comment no longer starts with the tool's prefix
+  EXPECT_FALSE(readStamp(stamped));
+}
+
+TEST(ProcStats, ReadsCpuTicksAfterACommandNameWithSpacesAndParentheses) {
+  const std::string stat = "4242 (pro fessor) x) S 1 4242 4242 0 -1 4194560 1 2 3 4 250 37 0 0 20 0 9 0 100 200 300";
+  EXPECT_EQ(cpuTicksFromStat(stat), 287u);
+  EXPECT_FALSE(cpuTicksFromStat("4242 (professor) S 1 2 3"));
+  EXPECT_FALSE(cpuTicksFromStat("no parenthesis here"));
+}
+
+TEST(ProcStats, ReadsResidentMemoryFromStatus) {
+  EXPECT_EQ(residentKbFromStatus("Name:\tprofessor\nVmPeak:\t  999 kB\nVmRSS:\t   51234 kB\nThreads:\t12\n"), 51234);
+  EXPECT_FALSE(residentKbFromStatus("Name:\tprofessor\nThreads:\t12\n"));
+  EXPECT_FALSE(residentKbFromStatus("VmRSS:\t   many kB\n"));
+}
+
+TEST(Latency, NearestRankPercentiles) {
+  LatencySamples samples;
+  EXPECT_EQ(samples.percentileMs(0.99), 0);
+  for (int ms = 100; ms >= 1; --ms) samples.add(std::chrono::milliseconds(ms));
+  EXPECT_DOUBLE_EQ(samples.percentileMs(0.5), 50);
+  EXPECT_DOUBLE_EQ(samples.percentileMs(0.99), 99);
+  EXPECT_DOUBLE_EQ(samples.percentileMs(1), 100);
+  LatencySamples slow;
+  slow.add(std::chrono::milliseconds(900));
+  samples.merge(slow);
+  EXPECT_EQ(samples.count(), 101u);
+  EXPECT_DOUBLE_EQ(samples.percentileMs(1), 900);
+}
+
+TEST(ConsoleReplies, ReadsTheCardsOfTheNotebookList) {
+  auto cards = parseCards(R"([{"id":"a1","host":"PC1","online":true,"user":"bench","ageMs":3},)"
+                          R"({"id":"b2","online":false,"user":""}])");
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->size(), 2u);
+  EXPECT_EQ((*cards)[0].id, "a1");
+  EXPECT_TRUE((*cards)[0].online);
+  EXPECT_EQ((*cards)[0].user, "bench");
+  EXPECT_FALSE((*cards)[1].online);
+  EXPECT_FALSE(parseCards(R"({"id":"a1"})"));
+  EXPECT_FALSE(parseCards(R"([{"id":1}])"));
+}
+
+TEST(ConsoleReplies, CountsTheMachinesOfAPhase) {
+  const char* text = R"({"a":{"host":"PC1","user":"storm"},"b":{"user":"bench"},"c":{"user":"storm"}})";
+  EXPECT_EQ(machinesWithUser(text, "storm"), 2u);
+  EXPECT_EQ(machinesWithUser(text, "other"), 0u);
+  EXPECT_FALSE(machinesWithUser("[1,2]", "storm"));
+}
+
+TEST(ConsoleReplies, OnlyRoutineLogLinesAreExpected) {
+  const std::string output =
+      "2024/05/01 10:00:00 Painel em http://127.0.0.1:8766\n"
+      "2024/05/01 10:00:01 agente conectado: SALA-PC0001 (127.0.0.1) be4c0000\n"
+      "2024/05/01 10:00:02 agente saiu: SALA-PC0001 (127.0.0.1)\n"
+      "net: websocket connection from 127.0.0.1: bad alloc\n"
+      "2024/05/01 10:00:03 nao consegui gravar maquinas.json: disk full\n";
+  const auto lines = unexpectedLogLines(output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "net: websocket connection from 127.0.0.1: bad alloc");
+  EXPECT_EQ(lines[1], "2024/05/01 10:00:03 nao consegui gravar maquinas.json: disk full");
+}
+
+TEST(SinkProcess, ReadsTheFrameCountItReportsOnExit) {
+  EXPECT_EQ(framesFromSinkOutput("ws_sink: listening on 127.0.0.1:1\nws_sink: frames=12345 bytes=99\n"), 12345u);
+  EXPECT_FALSE(framesFromSinkOutput("ws_sink: listening on 127.0.0.1:1\n"));
+}
+
+}  // namespace
+}  // namespace tavelo::bench

@@ -1,0 +1,111 @@
+// The baseline for the console's cost: a TLS WebSocket server on the same network layer, with
+// the same I/O threads and limits, whose handler only counts and discards what arrives. What it
+// costs to receive a frame is what the TLS bytes alone cost.
+//
+//   ws_sink -listen 127.0.0.1:<port> -cert <cert.pem> -key <key.pem>
+//
+// Runs until SIGTERM or SIGINT, then prints "ws_sink: frames=<n> bytes=<n>".
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "base/files.h"
+#include "base/flags.h"
+#include "base/strings.h"
+#include "net/runtime.h"
+#include "net/ws_server.h"
+
+namespace {
+
+// As many I/O threads as the console runs, unless told otherwise.
+constexpr const char* kIoThreads = "2";
+constexpr int kWorkers = 1;
+constexpr unsigned char kFrameKind = 1;
+
+struct Counts {
+  std::atomic<std::uint64_t> frames{0};
+  std::atomic<std::uint64_t> bytes{0};
+};
+
+class DiscardingSession : public tavelo::net::WsSession {
+ public:
+  explicit DiscardingSession(Counts& counts) : counts_(counts) {}
+  bool onMessage(std::string_view payload, tavelo::net::MessageKind kind) override {
+    counts_.bytes.fetch_add(payload.size(), std::memory_order_relaxed);
+    if (kind == tavelo::net::MessageKind::binary && payload.size() >= 2 &&
+        static_cast<unsigned char>(payload[0]) == kFrameKind)
+      counts_.frames.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
+  void onClose() override {}
+
+ private:
+  Counts& counts_;
+};
+
+class DiscardingHandler : public tavelo::net::WsHandler {
+ public:
+  explicit DiscardingHandler(Counts& counts) : counts_(counts) {}
+  std::optional<tavelo::net::Refusal> check(const tavelo::net::UpgradeRequest&) override { return std::nullopt; }
+  std::unique_ptr<tavelo::net::WsSession> open(std::shared_ptr<tavelo::net::WsConnection>) override {
+    return std::make_unique<DiscardingSession>(counts_);
+  }
+
+ private:
+  Counts& counts_;
+};
+
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string listen, certFile, keyFile, ioThreads = kIoThreads;
+  tavelo::FlagSet flags("ws_sink");
+  flags.addString("io-threads", &ioThreads, "I/O threads (the console runs 2)");
+  flags.addString("listen", &listen, "address to listen on (host:port)");
+  flags.addString("cert", &certFile, "PEM certificate");
+  flags.addString("key", &keyFile, "PEM private key");
+  flags.parseOrExit(argc, argv);
+
+  auto cert = tavelo::readFile(certFile), key = tavelo::readFile(keyFile);
+  if (!cert || !key) {
+    std::fprintf(stderr, "ws_sink: cannot read the certificate or the key\n");
+    return 1;
+  }
+  const auto threads = tavelo::parseInt(ioThreads);
+  if (!threads || *threads < 1 || *threads > 64) {
+    std::fprintf(stderr, "ws_sink: -io-threads must be between 1 and 64\n");
+    return 2;
+  }
+  // Blocked before any thread starts, so only the sigwait below receives them.
+  const sigset_t stop = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  Counts counts;
+  DiscardingHandler handler(counts);
+  {
+    tavelo::net::Runtime runtime(static_cast<int>(*threads), kWorkers);
+    tavelo::net::WsServer server(runtime, tavelo::net::TlsIdentity{*cert, *key}, tavelo::net::WsServerOptions{},
+                                 handler);
+    if (auto ec = server.listen(listen)) {
+      std::fprintf(stderr, "ws_sink: %s: %s\n", listen.c_str(), ec.message().c_str());
+      return 1;
+    }
+    server.start([](std::error_code ec) { std::fprintf(stderr, "ws_sink: accepting stopped: %s\n", ec.message().c_str()); });
+    std::printf("ws_sink: listening on %s\n", listen.c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop, &signal);
+  }
+  std::printf("ws_sink: frames=%llu bytes=%llu\n", static_cast<unsigned long long>(counts.frames.load()),
+              static_cast<unsigned long long>(counts.bytes.load()));
+  return 0;
+}

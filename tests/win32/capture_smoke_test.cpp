@@ -1,0 +1,59 @@
+// The Windows side of the frame path under Wine: the WIC encoder writes a whole JPEG of the
+// scaled size, and the screen copy either works or says why. (Wine's WIC encoder ignores the
+// quality option, so the quality is not checked here.)
+#include <gtest/gtest.h>
+
+#include "agente/capture.h"
+#include "agente/jpeg.h"
+#include "agente/platform/win32/win32_parts.h"
+
+using namespace tavelo::agente;
+
+namespace {
+
+Image stripes(int width, int height) {
+  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) img.pixel(x, y)[1] = std::uint8_t((x * 13 + y * 7) & 0xFF);
+  return img;
+}
+
+// {width, height} from the first start-of-frame marker; {0, 0} when there is none.
+std::pair<int, int> sofSize(const std::string& jpeg) {
+  auto byte = [&](std::size_t i) { return std::uint8_t(jpeg[i]); };
+  for (std::size_t i = 2; i + 9 <= jpeg.size() && byte(i) == 0xFF;) {
+    const std::uint8_t marker = byte(i + 1);
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return {byte(i + 7) << 8 | byte(i + 8), byte(i + 5) << 8 | byte(i + 6)};
+    i += 2 + (byte(i + 2) << 8 | byte(i + 3));
+  }
+  return {0, 0};
+}
+
+TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
+  auto jpeg = makeJpegEncoder();
+  std::string error;
+  const std::string bytes = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65, error);
+  ASSERT_GT(bytes.size(), 4u) << error;
+  EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
+  EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
+  EXPECT_EQ(std::uint8_t(bytes[bytes.size() - 2]), 0xFF);
+  EXPECT_EQ(std::uint8_t(bytes.back()), 0xD9);
+  EXPECT_EQ(sofSize(bytes), (std::pair{1280, 719}));
+}
+
+TEST(Win32Screen, CapturesTheMonitorOrExplains) {
+  auto screen = win32::makeScreen();
+  const Rect area = screen->primaryMonitor();
+  std::string error;
+  auto image = screen->capture(area, error);
+  if (!image) {
+    EXPECT_FALSE(error.empty());
+    GTEST_SKIP() << "no screen to copy here: " << error;
+  }
+  EXPECT_EQ(image->width, area.width());
+  EXPECT_EQ(image->height, area.height());
+  for (std::size_t i = 3; i < image->bgra.size(); i += 4) ASSERT_EQ(image->bgra[i], 255);
+}
+
+}  // namespace
