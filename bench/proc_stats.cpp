@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,31 @@ std::optional<std::uint64_t> cpuTicksFromStat(std::string_view stat) {
   return *utime + *stime;
 }
 
-std::optional<std::int64_t> residentKbFromStatus(std::string_view status) {
+// The text after "name:" on the status line of that name.
+std::optional<std::string> statusField(std::string_view status, std::string_view name) {
   for (const std::string& line : split(status, '\n')) {
     std::string_view rest = line;
-    if (!rest.starts_with("VmRSS:")) continue;
-    rest = trim(rest.substr(6));
-    if (!rest.ends_with("kB")) return std::nullopt;
-    auto kb = parseUnsigned(trim(rest.substr(0, rest.size() - 2)));
-    if (!kb) return std::nullopt;
-    return static_cast<std::int64_t>(*kb);
+    if (rest.starts_with(name) && rest.substr(name.size()).starts_with(':'))
+      return std::string(trim(rest.substr(name.size() + 1)));
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> residentKbFromStatus(std::string_view status) {
+  auto value = statusField(status, "VmRSS");
+  if (!value) return std::nullopt;
+  std::string_view text = *value;
+  if (!text.ends_with("kB")) return std::nullopt;
+  auto kb = parseUnsigned(trim(text.substr(0, text.size() - 2)));
+  if (!kb) return std::nullopt;
+  return static_cast<std::int64_t>(*kb);
+}
+
+std::optional<std::uint64_t> contextSwitchesFromStatus(std::string_view status) {
+  auto voluntary = parseUnsigned(statusField(status, "voluntary_ctxt_switches").value_or(""));
+  auto involuntary = parseUnsigned(statusField(status, "nonvoluntary_ctxt_switches").value_or(""));
+  if (!voluntary || !involuntary) return std::nullopt;
+  return *voluntary + *involuntary;
 }
 
 std::optional<double> cpuSecondsOf(pid_t pid) {
@@ -70,6 +85,19 @@ std::optional<std::int64_t> residentKbOf(pid_t pid) {
   auto text = procFile(pid, "status");
   if (!text) return std::nullopt;
   return residentKbFromStatus(*text);
+}
+
+std::optional<std::uint64_t> contextSwitchesOf(pid_t pid) {
+  // Each thread counts its own; threads that ended meanwhile are not counted.
+  std::error_code ec;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", ec);
+  if (ec) return std::nullopt;
+  std::uint64_t total = 0;
+  for (const auto& task : tasks) {
+    auto status = readFile(task.path() / "status", 1 << 20);
+    if (auto switches = status ? contextSwitchesFromStatus(*status) : std::nullopt) total += *switches;
+  }
+  return total;
 }
 
 std::optional<double> ownCpuSeconds() { return cpuSecondsOf(getpid()); }

@@ -30,7 +30,7 @@ void header(std::FILE* out, const RunReport& r) {
 void row(std::FILE* out, const RunReport& r, const char* name, const std::function<double(const TargetFigures&)>& get,
          int decimals, bool withRatio) {
   const double c = get(r.console);
-  std::fprintf(out, "  %-30s %14s", name, number(c, decimals).c_str());
+  std::fprintf(out, "  %-34s %14s", name, number(c, decimals).c_str());
   if (r.sink) {
     const double s = get(*r.sink);
     std::fprintf(out, " %14s %14s", number(s, decimals).c_str(), withRatio ? ratio(c, s).c_str() : "");
@@ -39,7 +39,7 @@ void row(std::FILE* out, const RunReport& r, const char* name, const std::functi
 }
 
 void targets(std::FILE* out, const RunReport& r) {
-  std::fprintf(out, "\n  %-30s %14s", "", "console");
+  std::fprintf(out, "\n  %-34s %14s", "", "console");
   if (r.sink) std::fprintf(out, " %14s %14s", "TLS sink", "console/sink");
   std::fprintf(out, "\n");
   const auto count = [](auto member) { return [member](const TargetFigures& f) { return static_cast<double>(f.*member); }; };
@@ -47,6 +47,8 @@ void targets(std::FILE* out, const RunReport& r) {
   row(out, r, "connect time (s)", [](const TargetFigures& f) { return f.connectSeconds; }, 2, false);
   row(out, r, "frames in the window", count(&TargetFigures::windowFrames), 0, false);
   row(out, r, "CPU ms per 1000 frames", [](const TargetFigures& f) { return f.cpuMsPer1000Frames(); }, 1, true);
+  row(out, r, "context switches per 1000 frames", [](const TargetFigures& f) { return f.switchesPer1000Frames(); }, 0,
+      true);
   row(out, r, "CPU % of one core", [](const TargetFigures& f) { return 100 * f.cpuShareOfCore(); }, 1, true);
   row(out, r, "RSS idle (MiB)", [](const TargetFigures& f) { return f.idleRssKb / 1024.0; }, 1, false);
   row(out, r, "RSS loaded (MiB)", [](const TargetFigures& f) { return f.loadedRssKb / 1024.0; }, 1, false);
@@ -63,12 +65,12 @@ void targets(std::FILE* out, const RunReport& r) {
 void panel(std::FILE* out, const RunReport& r) {
   if (r.options.tabs == 0) return;
   const PanelFigures& p = r.panel;
-  std::fprintf(out, "\n  %-30s %10s %10s %10s\n", "panel requests", "p50 ms", "p99 ms", "count");
-  std::fprintf(out, "  %-30s %10.2f %10.2f %10zu\n", "GET /api/agents", p.agents.percentileMs(0.5),
+  std::fprintf(out, "\n  %-34s %10s %10s %10s\n", "panel requests", "p50 ms", "p99 ms", "count");
+  std::fprintf(out, "  %-34s %10.2f %10.2f %10zu\n", "GET /api/agents", p.agents.percentileMs(0.5),
                p.agents.percentileMs(0.99), p.agents.count());
-  std::fprintf(out, "  %-30s %10.2f %10.2f %10zu\n", "GET /api/frame", p.frames.percentileMs(0.5),
+  std::fprintf(out, "  %-34s %10.2f %10.2f %10zu\n", "GET /api/frame", p.frames.percentileMs(0.5),
                p.frames.percentileMs(0.99), p.frames.count());
-  std::fprintf(out, "  %-30s %10llu\n", "failed requests", static_cast<unsigned long long>(p.errors));
+  std::fprintf(out, "  %-34s %10llu\n", "failed requests", static_cast<unsigned long long>(p.errors));
 }
 
 void storm(std::FILE* out, const RunReport& r) {
@@ -77,16 +79,16 @@ void storm(std::FILE* out, const RunReport& r) {
   std::fprintf(out, "\n  reconnect storm of %zu notebooks\n", s.notebooks);
   const std::string registered = s.registeredSeconds ? number(*s.registeredSeconds, 2) + " s"
                                                      : "never (" + std::to_string(s.registered) + " did)";
-  std::fprintf(out, "  %-30s %s\n", "all registered again after", registered.c_str());
-  std::fprintf(out, "  %-30s %s s\n", "all dialed again after", number(s.dialSeconds, 2).c_str());
-  std::fprintf(out, "  %-30s %llu / %llu\n", "refused / dropped", static_cast<unsigned long long>(s.refused),
+  std::fprintf(out, "  %-34s %s\n", "all registered again after", registered.c_str());
+  std::fprintf(out, "  %-34s %s s\n", "all dialed again after", number(s.dialSeconds, 2).c_str());
+  std::fprintf(out, "  %-34s %llu / %llu\n", "refused / dropped", static_cast<unsigned long long>(s.refused),
                static_cast<unsigned long long>(s.dropped));
-  std::fprintf(out, "  %-30s %llu\n", "frames lost afterwards", static_cast<unsigned long long>(s.framesLost));
-  std::fprintf(out, "  %-30s %zu of %zu current\n", "maquinas.json entries", s.machinesCurrent, s.notebooks);
+  std::fprintf(out, "  %-34s %llu\n", "frames lost afterwards", static_cast<unsigned long long>(s.framesLost));
+  std::fprintf(out, "  %-34s %zu of %zu current\n", "maquinas.json entries", s.machinesCurrent, s.notebooks);
 }
 
 void faults(std::FILE* out, const RunReport& r) {
-  std::fprintf(out, "\n  %-30s %zu\n", "unexpected console log lines", r.unexpectedLog.size());
+  std::fprintf(out, "\n  %-34s %zu\n", "unexpected console log lines", r.unexpectedLog.size());
   for (std::size_t i = 0; i < r.unexpectedLog.size() && i < kShownLogLines; ++i)
     std::fprintf(out, "    %s\n", r.unexpectedLog[i].c_str());
   const std::vector<std::string> found = r.faults();

@@ -17,6 +17,7 @@ struct TargetFigures {
   double windowSeconds = 0;
   std::uint64_t windowFrames = 0;  // frames sent while the window was open
   double cpuSeconds = 0;           // the process's CPU time over the window
+  std::uint64_t contextSwitches = 0;  // its threads', over the window
   double loadgenCpuSeconds = 0;    // the tool's own, same window
   std::int64_t idleRssKb = 0;      // before any notebook connected
   std::int64_t loadedRssKb = 0;    // at the end of the window
@@ -26,6 +27,9 @@ struct TargetFigures {
   std::uint64_t dropped = 0;
 
   double cpuMsPer1000Frames() const { return windowFrames ? cpuSeconds * 1e6 / static_cast<double>(windowFrames) : 0; }
+  double switchesPer1000Frames() const {
+    return windowFrames ? 1000.0 * static_cast<double>(contextSwitches) / static_cast<double>(windowFrames) : 0;
+  }
   double cpuShareOfCore() const { return windowSeconds > 0 ? cpuSeconds / windowSeconds : 0; }
   double rssKbPerNotebook() const {
     return connected ? static_cast<double>(loadedRssKb - idleRssKb) / static_cast<double>(connected) : 0;

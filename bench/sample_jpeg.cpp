@@ -79,17 +79,17 @@ std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - 
 
 }  // namespace
 
-std::string makeSampleJpeg(const JpegSpec& spec) {
+std::string makeSampleJpeg(const JpegSpec& desc) {
   // More detail means a larger file: bisect the detail for the target size.
   double low = 0, high = 1;
   std::string best;
   for (int step = 0; step < kSearchSteps; ++step) {
     const double detail = (low + high) / 2;
-    std::string jpeg = encode(paintDesktop(spec.width, spec.height, detail), spec.quality);
+    std::string jpeg = encode(paintDesktop(desc.width, desc.height, detail), desc.quality);
     if (jpeg.empty()) return {};
-    if (best.empty() || distance(jpeg.size(), spec.targetBytes) < distance(best.size(), spec.targetBytes))
+    if (best.empty() || distance(jpeg.size(), desc.targetBytes) < distance(best.size(), desc.targetBytes))
       best = jpeg;
-    (jpeg.size() < spec.targetBytes ? low : high) = detail;
+    (jpeg.size() < desc.targetBytes ? low : high) = detail;
   }
   return best;
 }

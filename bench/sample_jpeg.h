@@ -15,6 +15,6 @@ struct JpegSpec {
 
 // The JPEG whose size comes closest to the target (within a few per cent when the picture can
 // reach it); empty when the encoder fails.
-std::string makeSampleJpeg(const JpegSpec& spec);
+std::string makeSampleJpeg(const JpegSpec& desc);
 
 }  // namespace tavelo::bench

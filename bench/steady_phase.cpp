@@ -15,11 +15,13 @@ constexpr std::chrono::seconds kStreamingSlack{60};
 struct Snapshot {
   Clock::time_point at;
   double cpu = 0, ownCpu = 0;
+  std::uint64_t switches = 0;
   std::uint64_t frames = 0;
 };
 
 Snapshot snapshot(const Fleet& fleet, pid_t pid) {
-  return {Clock::now(), cpuSecondsOf(pid).value_or(0), ownCpuSeconds().value_or(0), fleet.counters().framesSent};
+  return {Clock::now(), cpuSecondsOf(pid).value_or(0), ownCpuSeconds().value_or(0),
+          contextSwitchesOf(pid).value_or(0), fleet.counters().framesSent};
 }
 
 }  // namespace
@@ -44,6 +46,7 @@ TargetFigures runSteadyPhase(Fleet& fleet, pid_t pid, std::int64_t idleRssKb, co
   f.windowSeconds = std::chrono::duration<double>(end.at - begin.at).count();
   f.windowFrames = end.frames - begin.frames;
   f.cpuSeconds = end.cpu - begin.cpu;
+  f.contextSwitches = end.switches - begin.switches;
   f.loadgenCpuSeconds = end.ownCpu - begin.ownCpu;
   const FleetCounters counters = fleet.counters();
   f.framesSent = counters.framesSent;

@@ -63,11 +63,11 @@ const std::vector<std::string>& browsersAlwaysEnded() {
 namespace {
 
 void taskkill(IProcesses& processes, std::vector<std::string> args) {
-  RunSpec spec;
-  spec.program = "taskkill";
-  spec.args = std::move(args);
-  spec.timeLimit = std::chrono::seconds(30);
-  (void)processes.run(spec);  // what taskkill says changes nothing here
+  RunSpec job;
+  job.program = "taskkill";
+  job.args = std::move(args);
+  job.timeLimit = std::chrono::seconds(30);
+  (void)processes.run(job);  // what taskkill says changes nothing here
 }
 
 void endWhatStayed(Platform& p) {

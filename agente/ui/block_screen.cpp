@@ -60,13 +60,13 @@ void BlockScreen::setBlocked(bool on) {
     if (on == blocked_) return;
     if (on) {
       const Rect area = ui_.virtualScreen();
-      WindowSpec spec;
-      spec.className = kBlockClass;
-      spec.title = "Tavelo";
-      spec.rect = area;
-      spec.hideCursor = true;
-      spec.blockInput = true;
-      window_ = ui_.open(spec, std::make_shared<BlockModel>(area, ui_.primaryScreen()));
+      WindowSpec desc;
+      desc.className = kBlockClass;
+      desc.title = "Tavelo";
+      desc.rect = area;
+      desc.hideCursor = true;
+      desc.blockInput = true;
+      window_ = ui_.open(desc, std::make_shared<BlockModel>(area, ui_.primaryScreen()));
       window_->waitReady(kWaitLimit);
     } else if (window_) {
       // Posted commands wait for a window still being created, so this close always lands.

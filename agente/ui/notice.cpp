@@ -116,12 +116,12 @@ struct Notices::Shared {
   // Runs one notice to its end on the calling thread; false when its window never existed.
   bool run(const std::shared_ptr<NoticeModel>& model) {
     std::lock_guard one(oneAtATime);
-    WindowSpec spec;
-    spec.className = kNoticeClass;
-    spec.title = "Aviso do professor";
-    spec.rect = ui.primaryScreen();
-    spec.alpha = 246;
-    auto window = ui.open(spec, model);
+    WindowSpec desc;
+    desc.className = kNoticeClass;
+    desc.title = "Aviso do professor";
+    desc.rect = ui.primaryScreen();
+    desc.alpha = 246;
+    auto window = ui.open(desc, model);
     if (!window->waitReady(kCreateLimit)) return false;
     {
       std::lock_guard lock(mu);

@@ -87,15 +87,15 @@ Toast::Toast(IUiSystem& ui) : ui_(ui), shared_(std::make_shared<Shared>()) {}
 std::shared_ptr<IWindow> Toast::window() {
   std::call_once(started_, [this] {
     const Scale s{ui_.uiScale()};
-    WindowSpec spec;
-    spec.className = kToastClass;
-    spec.title = "Tavelo";
-    spec.rect = Rect{0, 0, s(kToastWidth), s(kToastHeight)};
-    spec.visible = false;
-    spec.noActivate = true;
-    spec.alpha = 244;
-    spec.regionRadius = s(28);
-    auto window = ui_.open(spec, std::make_shared<Model>(shared_, ui_));
+    WindowSpec desc;
+    desc.className = kToastClass;
+    desc.title = "Tavelo";
+    desc.rect = Rect{0, 0, s(kToastWidth), s(kToastHeight)};
+    desc.visible = false;
+    desc.noActivate = true;
+    desc.alpha = 244;
+    desc.regionRadius = s(28);
+    auto window = ui_.open(desc, std::make_shared<Model>(shared_, ui_));
     if (window->waitReady(kCreateLimit)) window_ = std::move(window);
   });
   return window_;

@@ -45,7 +45,7 @@ class IUiSystem {
   virtual Rect virtualScreen() = 0;  // the union of all monitors
   virtual Rect workArea() = 0;       // the primary monitor without the taskbar
   // Starts the window's thread and returns at once.
-  virtual std::shared_ptr<IWindow> open(const WindowSpec& spec, std::shared_ptr<WindowModel> model) = 0;
+  virtual std::shared_ptr<IWindow> open(const WindowSpec& desc, std::shared_ptr<WindowModel> model) = 0;
 };
 
 // Whether a blocking window swallows an input event: every event of a non-negative hook code

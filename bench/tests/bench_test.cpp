@@ -35,15 +35,15 @@ std::optional<Decoded> decodeJpeg(std::string_view jpeg) {
 
 TEST(SampleJpeg, ComesCloseToTheSizeOfThumbnailsAndLiveFrames) {
   struct Case {
-    JpegSpec spec;
+    JpegSpec desc;
   } cases[] = {{{480, 270, 55, 30 * 1024}}, {{1280, 720, 65, 150 * 1024}}};
   for (const Case& c : cases) {
-    const std::string jpeg = makeSampleJpeg(c.spec);
+    const std::string jpeg = makeSampleJpeg(c.desc);
     auto decoded = decodeJpeg(jpeg);
-    ASSERT_TRUE(decoded) << c.spec.width;
-    EXPECT_EQ(decoded->width, c.spec.width);
-    EXPECT_EQ(decoded->height, c.spec.height);
-    EXPECT_NEAR(static_cast<double>(jpeg.size()), static_cast<double>(c.spec.targetBytes), 0.1 * c.spec.targetBytes);
+    ASSERT_TRUE(decoded) << c.desc.width;
+    EXPECT_EQ(decoded->width, c.desc.width);
+    EXPECT_EQ(decoded->height, c.desc.height);
+    EXPECT_NEAR(static_cast<double>(jpeg.size()), static_cast<double>(c.desc.targetBytes), 0.1 * c.desc.targetBytes);
   }
 }
 
@@ -81,6 +81,13 @@ TEST(ProcStats, ReadsResidentMemoryFromStatus) {
   EXPECT_EQ(residentKbFromStatus("Name:\tprofessor\nVmPeak:\t  999 kB\nVmRSS:\t   51234 kB\nThreads:\t12\n"), 51234);
   EXPECT_FALSE(residentKbFromStatus("Name:\tprofessor\nThreads:\t12\n"));
   EXPECT_FALSE(residentKbFromStatus("VmRSS:\t   many kB\n"));
+}
+
+TEST(ProcStats, AddsVoluntaryAndInvoluntaryContextSwitches) {
+  EXPECT_EQ(contextSwitchesFromStatus("Name:\tprofessor\nvoluntary_ctxt_switches:\t1200\n"
+                                      "nonvoluntary_ctxt_switches:\t34\n"),
+            1234u);
+  EXPECT_FALSE(contextSwitchesFromStatus("Name:\tprofessor\nvoluntary_ctxt_switches:\t1200\n"));
 }
 
 TEST(Latency, NearestRankPercentiles) {

@@ -214,7 +214,7 @@ TEST_F(SimUiTest, PlainNoticeClosesOnEscAndANewOneReplacesIt) {
   notices.show("segundo");
   ASSERT_TRUE(eventually([&] { auto v = ui->find(ui::kNoticeClass); return v && textOp(v->list, "segundo"); }));
   const auto windows = ui->windows();
-  EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const auto& v) { return v.spec.className == ui::kNoticeClass; }), 1);
+  EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](const auto& v) { return v.desc.className == ui::kNoticeClass; }), 1);
   ui->pressKey(ui::kVkEscape);
   EXPECT_TRUE(eventually([&] { return !ui->find(ui::kNoticeClass); }));
 }

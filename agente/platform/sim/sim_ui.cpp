@@ -57,7 +57,7 @@ Rect SimUi::workArea() {
   return area;
 }
 
-std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& spec, std::shared_ptr<ui::WindowModel> model) {
+std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) {
   SimWindow::Hooks hooks;
   hooks.shown = [this](SimWindow& w) {
     {
@@ -69,7 +69,7 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& spec, std::shared
   };
   hooks.hidden = [this](SimWindow& w) { journal("escondida", w); };
   hooks.closed = [this](SimWindow& w) { journal("fechada", w); };
-  auto window = std::make_shared<SimWindow>(spec, std::move(model), ui::Scale{uiScale()}, measurer_, speed_, hooks);
+  auto window = std::make_shared<SimWindow>(desc, std::move(model), ui::Scale{uiScale()}, measurer_, speed_, hooks);
   {
     std::lock_guard lock(mu_);
     windows_.push_back(window);
@@ -80,7 +80,7 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& spec, std::shared
 
 void SimUi::journal(const char* action, const SimWindow& window) {
   auto view = window.view();
-  json::OrderedJson fields{{"acao", action}, {"cls", view.spec.className}};
+  json::OrderedJson fields{{"acao", action}, {"cls", view.desc.className}};
   if (std::string_view(action) == "mostrada") fields["textos"] = ui::textsOf(view.list);
   state_->journal().append("janela", fields);
 }
@@ -107,19 +107,19 @@ std::shared_ptr<SimWindow> SimUi::topVisible(const std::function<bool(const SimW
 }
 
 std::optional<SimWindow::View> SimUi::find(const std::string& className) {
-  auto w = topVisible([&](const auto& v) { return v.spec.className == className; });
+  auto w = topVisible([&](const auto& v) { return v.desc.className == className; });
   if (!w) return std::nullopt;
   return w->view();
 }
 
 bool SimUi::inputBlocked(bool injected) {
   // The stand-in's hooks see every event with code 0 (HC_ACTION).
-  return topVisible([&](const auto& v) { return v.spec.blockInput && ui::swallowsInput(0, injected); }) != nullptr;
+  return topVisible([&](const auto& v) { return v.desc.blockInput && ui::swallowsInput(0, injected); }) != nullptr;
 }
 
 bool SimUi::pressKey(int vk, bool injected) {
   if (inputBlocked(injected)) return false;
-  if (auto w = topVisible([](const auto& v) { return !v.spec.noActivate; }))
+  if (auto w = topVisible([](const auto& v) { return !v.desc.noActivate; }))
     w->deliver([vk](ui::WindowModel& m, ui::IWindowOps& ops) { m.onKey(ops, vk); });
   return true;
 }
@@ -144,14 +144,14 @@ void SimUi::moveMouse(int x, int y) {
 }
 
 void SimUi::requestClose(const std::string& className) {
-  if (auto w = topVisible([&](const auto& v) { return v.spec.className == className; }))
+  if (auto w = topVisible([&](const auto& v) { return v.desc.className == className; }))
     w->deliver([](ui::WindowModel& m, ui::IWindowOps& ops) { m.onCloseRequest(ops); });
 }
 
 void SimUi::paintOpenWindows(Image& picture, const Rect& area) {
   for (const auto& view : windows())
     if (view.visible)
-      ui::rasterise(view.list, picture, view.rect.left - area.left, view.rect.top - area.top, view.spec.alpha);
+      ui::rasterise(view.list, picture, view.rect.left - area.left, view.rect.top - area.top, view.desc.alpha);
 }
 
 void SimUi::installAsScreenOverlay() {

@@ -26,7 +26,7 @@ class SimUi final : public ui::IUiSystem {
   Rect primaryScreen() override;
   Rect virtualScreen() override;
   Rect workArea() override;
-  std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& spec, std::shared_ptr<ui::WindowModel> model) override;
+  std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) override;
 
   // ---- what a person at the notebook would see and do ----
   // Open windows, bottom to top.

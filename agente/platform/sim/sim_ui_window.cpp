@@ -4,9 +4,9 @@
 
 namespace tavelo::agente::sim {
 
-SimWindow::SimWindow(ui::WindowSpec spec, std::shared_ptr<ui::WindowModel> model, ui::Scale scale,
+SimWindow::SimWindow(ui::WindowSpec desc, std::shared_ptr<ui::WindowModel> model, ui::Scale scale,
                      ui::ITextMeasurer& measurer, double speed, Hooks hooks)
-    : spec_(std::move(spec)), model_(std::move(model)), scale_(scale), measurer_(measurer), speed_(speed),
+    : spec_(std::move(desc)), model_(std::move(model)), scale_(scale), measurer_(measurer), speed_(speed),
       hooks_(std::move(hooks)), rect_(spec_.rect) {}
 
 SimWindow::~SimWindow() {

@@ -19,7 +19,7 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps {
   struct Hooks {
     std::function<void(SimWindow&)> shown, hidden, closed;  // visible events, for the journal
   };
-  SimWindow(ui::WindowSpec spec, std::shared_ptr<ui::WindowModel> model, ui::Scale scale, ui::ITextMeasurer& measurer,
+  SimWindow(ui::WindowSpec desc, std::shared_ptr<ui::WindowModel> model, ui::Scale scale, ui::ITextMeasurer& measurer,
             double speed, Hooks hooks);
   ~SimWindow() override;
   void start();  // once the owner can see the window
@@ -34,7 +34,7 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps {
 
   // A consistent copy of what the window shows.
   struct View {
-    ui::WindowSpec spec;
+    ui::WindowSpec desc;
     Rect rect;
     bool visible = false;
     bool closed = false;

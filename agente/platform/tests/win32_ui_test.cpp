@@ -75,7 +75,7 @@ bool within(std::chrono::milliseconds limit, Condition condition) {
 
 class Win32Ui : public testing::Test {
  protected:
-  ui::WindowSpec spec(const char* className) {
+  ui::WindowSpec desc(const char* className) {
     ui::WindowSpec s;
     s.className = className;
     s.title = "Tavelo";
@@ -115,7 +115,7 @@ TEST_F(Win32Ui, MeasuresWrappedTextTallerThanOneLine) {
 
 TEST_F(Win32Ui, WindowRunsItsModelAndTakesCommandsInOrder) {
   auto model = std::make_shared<RecordingModel>(true);
-  auto window = p.ui.open(spec("TaveloTesteModelo"), model);
+  auto window = p.ui.open(desc("TaveloTesteModelo"), model);
   window->post(1);  // possibly before the window exists
   window->post(2);
   ASSERT_TRUE(window->waitReady(5s));
@@ -133,7 +133,7 @@ TEST_F(Win32Ui, WindowRunsItsModelAndTakesCommandsInOrder) {
 
 TEST_F(Win32Ui, CloseRequestReachesTheModel) {
   auto model = std::make_shared<RecordingModel>(false);
-  auto window = p.ui.open(spec("TaveloTesteTeimosa"), model);
+  auto window = p.ui.open(desc("TaveloTesteTeimosa"), model);
   ASSERT_TRUE(window->waitReady(5s));
   auto facts = listedClass("TaveloTesteTeimosa");
   ASSERT_TRUE(facts);
@@ -146,7 +146,7 @@ TEST_F(Win32Ui, CloseRequestReachesTheModel) {
 
 TEST_F(Win32Ui, BlockingWindowHooksGoWithIt) {
   ASSERT_EQ(InputBlockHooks::live(), 0);
-  auto s = spec("TaveloTesteBloqueio");
+  auto s = desc("TaveloTesteBloqueio");
   s.rect = p.ui.virtualScreen();
   s.blockInput = true;
   s.hideCursor = true;
@@ -160,7 +160,7 @@ TEST_F(Win32Ui, BlockingWindowHooksGoWithIt) {
 }
 
 TEST_F(Win32Ui, TranslucentRoundedWindowWithoutFocusOpensHidden) {
-  auto s = spec("TaveloTesteAviso");
+  auto s = desc("TaveloTesteAviso");
   s.visible = false;
   s.noActivate = true;
   s.alpha = 200;
@@ -177,7 +177,7 @@ TEST_F(Win32Ui, TranslucentRoundedWindowWithoutFocusOpensHidden) {
 
 TEST_F(Win32Ui, DroppingTheSystemEndsItsWindows) {
   auto model = std::make_shared<RecordingModel>(false);
-  auto window = p.ui.open(spec("TaveloTesteOrfa"), model);
+  auto window = p.ui.open(desc("TaveloTesteOrfa"), model);
   ASSERT_TRUE(window->waitReady(5s));
   window.reset();
   owner.reset();
