@@ -54,6 +54,20 @@ describe('screen capture from a real agent', () => {
     assert.deepEqual(await frameOfWidth(480), { width: 480, height: 270 });
   });
 
+  it('shows the block screen in the next thumbnail', async () => {
+    await frameOfWidth(480);
+    const before = (await getBytes(professor, `/api/frame?id=${id}`)).body;
+    const res = await postJson(professor, '/api/cmd', { t: 'cmd', c: 'block', ids: [id] });
+    assert.deepEqual([res.status, res.body], [200, '1']);
+    // A still screen is re-sent as the same bytes; only the block screen can change the picture.
+    await waitUntil(async () => {
+      const now = await getBytes(professor, `/api/frame?id=${id}`);
+      return now.status === 200 && !now.body.equals(before);
+    }, { timeoutMs: FRAME_WAIT_MS, intervalMs: 200, what: 'a thumbnail that differs once blocked' });
+    await waitForAgent(professor, id, (a) => a.blocked, 'the notebook reported blocked');
+    await postJson(professor, '/api/cmd', { t: 'cmd', c: 'unblock', ids: [id] });
+  });
+
   it('sends live frames 1280 px wide once the panel asks for them', async () => {
     const live = await postJson(professor, '/api/cmd', { t: 'mode', m: 'live', ids: [id] });
     assert.equal(live.status, 200);
