@@ -11,8 +11,14 @@ const LIVE_FRAME_MS = 200;
 const MOVE_EVERY_MS = 60;
 
 // Sends to the notebook in the live view only; failures are not worth a notice at this rate.
+// Requests in flight together may reach the console in another order (a key typed after
+// another, or "thumb" before "live"), so the live view's messages go one after the other.
+let liveQueue = Promise.resolve();
+
 function sendLive(msg) {
-  if (current) api('/api/cmd', { ...msg, ids: [current] }).catch(() => {});
+  if (!current) return;
+  const body = { ...msg, ids: [current] };
+  liveQueue = liveQueue.then(() => api('/api/cmd', body).catch(() => {}));
 }
 
 function openLive(id) {

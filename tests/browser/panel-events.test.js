@@ -46,10 +46,14 @@ describe('panel announcements', { timeout: 120000 }, () => {
     // The console cannot receive screenshots yet: the list is amended on its way to the page as if
     // SHOT-1 had sent them; the files themselves are served by the console from "capturas".
     await page.route('**/api/agents', async (route) => {
-      const response = await route.fetch();
-      const list = await response.json();
-      for (const v of list) if (v.id === shooter.id) Object.assign(v, { shotName: shotState.name, shotAt: shotState.at });
-      await route.fulfill({ response, json: list });
+      try {
+        const response = await route.fetch();
+        const list = await response.json();
+        for (const v of list) if (v.id === shooter.id) Object.assign(v, { shotName: shotState.name, shotAt: shotState.at });
+        await route.fulfill({ response, json: list });
+      } catch {
+        // A poll still in flight while the page closes at the end: nothing left to amend.
+      }
     });
     await page.addInitScript(listenForBeeps);
     await room.openPanel();

@@ -126,10 +126,12 @@ describe('panel live view', { timeout: 120000 }, () => {
   });
 
   it('leaves with Escape once control is off and asks for thumbnails again', async () => {
+    const isThumb = (m) => m.t === 'mode' && m.m === 'thumb';
+    const thumbsBefore = sent(isThumb).length;
     await page.click('#liveRemote');
     await page.keyboard.press('Escape');
     await page.locator('#live').waitFor({ state: 'hidden' });
-    await waitForSent((m) => m.t === 'mode' && m.m === 'thumb', 'mode thumb');
+    await waitUntil(() => sent(isThumb).length > thumbsBefore, { what: 'a new mode thumb' });
     const modes = sent((m) => m.t === 'mode').map((m) => m.m);
     assert.deepEqual(modes.slice(-2), ['live', 'thumb']);
     assert.equal(sent((m) => m.t === 'key' && m.k === 'Escape').length, 1, 'the second Escape was not sent');

@@ -197,7 +197,11 @@ TEST_F(SimUiTest, CountdownRunsOutAndIgnoresKeys) {
 TEST_F(SimUiTest, CountdownCancelledByTheButton) {
   ui::Notices notices(*ui);
   std::thread student([&] {
-    ASSERT_TRUE(eventually([&] { return ui->find(ui::kNoticeClass).has_value(); }));
+    // Found once painted: a window that exists but has not drawn yet has no button to click.
+    ASSERT_TRUE(eventually([&] {
+      auto v = ui->find(ui::kNoticeClass);
+      return v && textOp(v->list, "Cancelar");
+    }));
     auto view = *ui->find(ui::kNoticeClass);
     const auto* button = textOp(view.list, "Cancelar");
     ASSERT_NE(button, nullptr);

@@ -25,7 +25,7 @@ SimUi::~SimUi() {
     std::lock_guard lock(mu_);
     windows.swap(windows_);
   }
-  windows.clear();  // each window's destructor ends its thread
+  for (auto& window : windows) window->end();  // their hooks refer to this system
 }
 
 double SimUi::uiScale() {
@@ -72,6 +72,8 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared
   auto window = std::make_shared<SimWindow>(desc, std::move(model), ui::Scale{uiScale()}, measurer_, speed_, hooks);
   {
     std::lock_guard lock(mu_);
+    // Closed windows leave the list, so a helper that shows a toast a minute never grows.
+    std::erase_if(windows_, [](const auto& w) { return w->view().closed; });
     windows_.push_back(window);
   }
   window->start();

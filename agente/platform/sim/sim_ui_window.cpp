@@ -10,14 +10,26 @@ SimWindow::SimWindow(ui::WindowSpec desc, std::shared_ptr<ui::WindowModel> model
       hooks_(std::move(hooks)), rect_(spec_.rect) {}
 
 SimWindow::~SimWindow() {
-  enqueue([this] { destroyed_ = true; });
+  // The running thread holds the window alive, so by now the loop has ended; the last owner
+  // may be that thread itself, in its very last step.
   if (!thread_.joinable()) return;
-  // The last owner may be the window's own thread (a model that drops its handle on close).
-  if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-  else thread_.join();
+  if (thread_.get_id() == std::this_thread::get_id())
+    thread_.detach();
+  else
+    thread_.join();
 }
 
-void SimWindow::start() { thread_ = std::thread([this] { loop(); }); }
+void SimWindow::start() {
+  thread_ = std::thread([self = shared_from_this()]() mutable {
+    self->loop();
+    self.reset();  // may destroy the window: nothing of it is touched after this
+  });
+}
+
+void SimWindow::end() {
+  enqueue([this] { destroyed_ = true; });
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
 
 bool SimWindow::waitReady(std::chrono::milliseconds limit) {
   std::unique_lock lock(mu_);

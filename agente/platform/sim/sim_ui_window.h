@@ -14,7 +14,7 @@
 
 namespace tavelo::agente::sim {
 
-class SimWindow final : public ui::IWindow, private ui::IWindowOps {
+class SimWindow final : public ui::IWindow, private ui::IWindowOps, public std::enable_shared_from_this<SimWindow> {
  public:
   struct Hooks {
     std::function<void(SimWindow&)> shown, hidden, closed;  // visible events, for the journal
@@ -23,6 +23,9 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps {
             double speed, Hooks hooks);
   ~SimWindow() override;
   void start();  // once the owner can see the window
+  // Ends the window and, off its own thread, waits for the thread: nothing of the window runs
+  // after this returns, so whatever its hooks refer to may go.
+  void end();
 
   bool waitReady(std::chrono::milliseconds limit) override;
   void post(int command) override;
