@@ -39,29 +39,13 @@ inline Clock::time_point deadlineAfter(Millis d) {
   return now + d;
 }
 
-// An io_context whose services can be shut down before it is destroyed: a handler destroyed in
-// one context may own a socket of another, so the runtime shuts them all down before it destroys
-// any.
-class IoContext : public asio::io_context {
- public:
-  IoContext() : asio::io_context(1) {}  // run by exactly one thread
-  void shutdownServices() { shutdown(); }
-};
-
 struct Runtime::Impl {
   Impl(int ioThreads, int workers);
   ~Impl();  // stops the I/O threads first, then the workers
 
-  // The context for the next socket, acceptor or timer, taken in turn.
-  asio::io_context& nextContext();
-
-  // One io_context per I/O thread. An object stays on the context it was made on, so its
-  // completions run on the thread that polled its socket; with one context shared by all the
-  // threads, waking another thread for each completion cost about as much CPU as the TLS work.
-  std::vector<std::unique_ptr<IoContext>> contexts;
-  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
-  std::atomic<std::size_t> nextIndex{0};
-  asio::thread_pool pool;  // destroyed before the contexts: its queued work may own their sockets
+  asio::io_context ioc;
+  asio::executor_work_guard<asio::io_context::executor_type> guard;
+  asio::thread_pool pool;
   std::vector<std::thread> ioThreads;
   // Set once the I/O threads have been joined: no completion handler will run any more, so
   // blocking callers stop waiting for one.

@@ -107,8 +107,7 @@ struct HttpConn : std::enable_shared_from_this<HttpConn> {
 
 struct HttpServer::Impl {
   struct State {
-    State(Runtime::Impl& r, HttpHandler& h)
-        : rt(r), handler(h), acceptor(asio::make_strand(r.nextContext())) {}
+    State(Runtime::Impl& r, HttpHandler& h) : rt(r), handler(h), acceptor(asio::make_strand(r.ioc)) {}
     Runtime::Impl& rt;
     HttpHandler& handler;
     Tcp::acceptor acceptor;  // on its own strand
@@ -143,7 +142,7 @@ awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> s
   // mishandles them.
   asio::steady_timer pause(st->acceptor.get_executor());
   for (;;) {
-    asio::any_io_executor connStrand = asio::make_strand(st->rt.nextContext());
+    asio::any_io_executor connStrand = asio::make_strand(st->rt.ioc);
     auto [ec, socket] = co_await st->acceptor.async_accept(connStrand, kAwait);
     if (st->stopping) co_return std::make_error_code(std::errc::operation_canceled);
     if (ec) {

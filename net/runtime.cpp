@@ -16,40 +16,34 @@ namespace {
 thread_local const Runtime::Impl* tCurrentIo = nullptr;
 }
 
-namespace {
-
-// Runs one I/O thread's context until it is stopped.
-void serveContext(const Runtime::Impl* runtime, asio::io_context& context) {
-  tCurrentIo = runtime;
-  for (;;) {
-    try {
-      context.run();
-      break;
-    } catch (const std::exception& e) {
-      // A handler let an exception escape: report it and keep the thread serving.
-      std::fprintf(stderr, "net: exception on an I/O thread: %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "net: unknown exception on an I/O thread\n");
-    }
-  }
-  tCurrentIo = nullptr;
-}
-
-}  // namespace
-
-Runtime::Impl::Impl(int ioThreadCount, int workers) : pool(static_cast<std::size_t>(std::max(workers, 1))) {
+Runtime::Impl::Impl(int ioThreadCount, int workers)
+    : ioc(std::max(ioThreadCount, 1)),
+      guard(asio::make_work_guard(ioc)),
+      pool(static_cast<std::size_t>(std::max(workers, 1))) {
   const int n = std::max(ioThreadCount, 1);
-  for (int i = 0; i < n; ++i) {
-    contexts.push_back(std::make_unique<IoContext>());
-    guards.push_back(asio::make_work_guard(*contexts.back()));
-  }
   ioThreads.reserve(n);
-  for (auto& context : contexts) ioThreads.emplace_back(serveContext, this, std::ref(*context));
+  for (int i = 0; i < n; ++i) {
+    ioThreads.emplace_back([this] {
+      tCurrentIo = this;
+      for (;;) {
+        try {
+          ioc.run();
+          break;
+        } catch (const std::exception& e) {
+          // A handler let an exception escape: report it and keep the thread serving.
+          std::fprintf(stderr, "net: exception on an I/O thread: %s\n", e.what());
+        } catch (...) {
+          std::fprintf(stderr, "net: unknown exception on an I/O thread\n");
+        }
+      }
+      tCurrentIo = nullptr;
+    });
+  }
 }
 
 Runtime::Impl::~Impl() {
-  for (auto& guard : guards) guard.reset();
-  for (auto& context : contexts) context->stop();
+  guard.reset();
+  ioc.stop();
   for (auto& t : ioThreads) {
     if (t.joinable()) t.join();
   }
@@ -58,13 +52,6 @@ Runtime::Impl::~Impl() {
   // set); queued work is dropped.
   pool.stop();
   pool.join();
-  // Pending handlers go with their context's services; all are shut down before any context is
-  // destroyed, since a handler may own an object of another context.
-  for (auto& context : contexts) context->shutdownServices();
-}
-
-asio::io_context& Runtime::Impl::nextContext() {
-  return *contexts[nextIndex.fetch_add(1, std::memory_order_relaxed) % contexts.size()];
 }
 
 bool Runtime::Impl::onIoThread() const { return tCurrentIo == this; }
@@ -77,7 +64,7 @@ Runtime::~Runtime() = default;
 void Runtime::post(std::function<void()> fn) { asio::post(impl_->pool, std::move(fn)); }
 
 void Runtime::runAfter(std::chrono::milliseconds delay, std::function<void()> fn) {
-  auto timer = std::make_shared<asio::steady_timer>(impl_->nextContext(), delay);
+  auto timer = std::make_shared<asio::steady_timer>(impl_->ioc, delay);
   Impl* impl = impl_.get();
   timer->async_wait([timer, impl, fn = std::move(fn)](const boost::system::error_code& ec) mutable {
     if (ec) return;

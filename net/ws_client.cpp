@@ -151,7 +151,7 @@ DialResult dial(Runtime& runtime, const WsClientOptions& options) {
     return DialResult{nullptr, err, "versao minima de TLS invalida"};
   }
 
-  auto c = std::make_shared<WsConn>(rt, Tcp::socket(asio::make_strand(rt.nextContext())), std::move(tls));
+  auto c = std::make_shared<WsConn>(rt, Tcp::socket(asio::make_strand(rt.ioc)), std::move(tls));
   auto ds = std::make_shared<DialState>();
   asio::co_spawn(c->strand, dialFlow(c, options, ds), asio::detached);
 

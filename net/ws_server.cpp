@@ -112,7 +112,7 @@ std::string_view pathOf(std::string_view target) {
 struct WsServer::Impl {
   struct State {
     State(Runtime::Impl& r, WsServerOptions o, WsHandler& h)
-        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.nextContext())) {}
+        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)) {}
     Runtime::Impl& rt;
     const WsServerOptions options;
     WsHandler& handler;
@@ -148,10 +148,9 @@ awaitable<void> WsServer::Impl::acceptLoop(std::shared_ptr<State> st,
                                            std::function<void(std::error_code)> onFailure) {
   asio::steady_timer pause(st->acceptor.get_executor());
   for (;;) {
-    // Every connection gets its own strand, on the I/O threads in turn. (Kept out of the co_await
-    // expression on purpose: GCC 12 mishandles temporaries with destructors inside co_await
-    // full-expressions.)
-    asio::any_io_executor connStrand = asio::make_strand(st->rt.nextContext());
+    // Every connection gets its own strand. (Kept out of the co_await expression on purpose:
+    // GCC 12 mishandles temporaries with destructors inside co_await full-expressions.)
+    asio::any_io_executor connStrand = asio::make_strand(st->rt.ioc);
     auto [ec, socket] = co_await st->acceptor.async_accept(connStrand, kAwait);
     if (st->stopping) co_return;
     if (ec) {
