@@ -86,37 +86,49 @@ bool readStringList(const Json& object, std::string_view key, std::vector<std::s
   return true;
 }
 
-void appendQuoted(std::string& out, std::string_view text) {
+namespace {
+
+// Printable ASCII other than the two characters JSON must escape.
+bool plainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+void appendEscapedAscii(std::string& out, unsigned char c) {
   static constexpr char hex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      std::size_t len = utf8SequenceLength(text, i);
-      if (len) {
-        out.append(text.substr(i, len));
-        i += len;
-      } else {
-        out.append("\xEF\xBF\xBD");
-        ++i;
-      }
-      continue;
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default: {
+      const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+      out.append(escaped, sizeof escaped);
     }
-    ++i;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(hex[c >> 4]);
-          out.push_back(hex[c & 15]);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+  }
+}
+
+}  // namespace
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Plain text goes in as one piece: the notebook list is almost nothing else, and a byte at a
+    // time was most of its cost.
+    std::size_t plainEnd = i;
+    while (plainEnd < text.size() && plainAscii(static_cast<unsigned char>(text[plainEnd]))) ++plainEnd;
+    out.append(text.data() + i, plainEnd - i);
+    i = plainEnd;
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      appendEscapedAscii(out, c);
+      ++i;
+    } else if (std::size_t len = utf8SequenceLength(text, i)) {
+      out.append(text.data() + i, len);
+      i += len;
+    } else {
+      out.append("\xEF\xBF\xBD");
+      ++i;
     }
   }
   out.push_back('"');

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/files.h"
+#include "bench/baseline_replies.h"
 #include "bench/console_process.h"
 #include "bench/console_replies.h"
 #include "bench/proc_stats.h"
@@ -37,20 +39,35 @@ std::int64_t settledRssKb(pid_t pid) {
   return residentKbOf(pid).value_or(0);
 }
 
-TargetFigures sinkPhase(SinkProcess& sink, net::Runtime& runtime, const RunOptions& o, const std::string& thumb,
-                        const std::string& live) {
+// The sink's panel answers with the console's list for this fleet and a thumbnail.
+std::unique_ptr<SinkProcess> launchSink(const RunOptions& o, const ScratchDir& dir, const ConsoleProcess& console,
+                                        const std::string& thumb, std::string& error) {
+  const SinkFiles files{console.certFile(), console.keyFile(), dir.path() / "sink-agents.json",
+                        dir.path() / "sink-frame.jpg"};
+  if (writeFileAtomic(files.agentsReply, baselineAgentsReply(o.notebooks, kSteadyPhase), kModePublic) ||
+      writeFileAtomic(files.frameReply, thumb, kModePublic)) {
+    error = "cannot write the sink's panel replies";
+    return nullptr;
+  }
+  return SinkProcess::launch(o.sink, dir.path(), files, error);
+}
+
+void sinkPhase(SinkProcess& sink, net::Runtime& runtime, const RunOptions& o, const std::string& thumb,
+               const std::string& live, RunReport& report) {
   progress("baseline: the same traffic into the TLS sink");
   const std::int64_t idle = settledRssKb(sink.pid());
   TargetFigures f;
   {
     Fleet fleet(runtime, Target{sink.port(), "baseline"}, planOf(o), thumb, live);
-    f = runSteadyPhase(fleet, sink.pid(), idle, o, nullptr);
+    PanelTabs tabs(sink.panelPort(), o.tabs);
+    f = runSteadyPhase(fleet, sink.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
+    report.sinkPanel = tabs.figures();
     fleet.stopStreaming();
     sleepUnlessStopped(kSettle);  // let the last frames arrive before the connections close
   }
   const auto received = sink.stopAndCountFrames().value_or(0);
   f.framesLost = f.framesSent > received ? f.framesSent - received : 0;
-  return f;
+  report.sink = f;
 }
 
 void consolePhase(ConsoleProcess& console, net::Runtime& runtime, const RunOptions& o, const std::string& thumb,
@@ -91,13 +108,13 @@ RunReport runLoad(const RunOptions& o) {
   if (!console) return report;
   std::unique_ptr<SinkProcess> sink;
   if (o.baseline) {
-    sink = SinkProcess::launch(o.sink, dir.path(), console->certFile(), console->keyFile(), report.error);
+    sink = launchSink(o, dir, *console, thumb, report.error);
     if (!sink) return report;
   }
 
   {
     net::Runtime runtime(kIoThreads, kWorkers);  // outlives every fleet
-    if (sink) report.sink = sinkPhase(*sink, runtime, o, thumb, live);
+    if (sink) sinkPhase(*sink, runtime, o, thumb, live, report);
     if (!stopRequested()) consolePhase(*console, runtime, o, thumb, live, report);
   }
   if (stopRequested()) report.error = "interrupted";

@@ -57,20 +57,37 @@ void targets(std::FILE* out, const RunReport& r) {
   row(out, r, "frames lost", count(&TargetFigures::framesLost), 0, false);
   row(out, r, "connections refused", count(&TargetFigures::refused), 0, false);
   row(out, r, "connections dropped", count(&TargetFigures::dropped), 0, false);
+  row(out, r, "machine pauses over 2 ms", [](const TargetFigures& f) { return f.machinePauses.pauses; }, 0, false);
+  row(out, r, "longest machine pause (ms)", [](const TargetFigures& f) { return f.machinePauses.longestMs; }, 1,
+      false);
   row(out, r, "load generator CPU % of a core",
       [](const TargetFigures& f) { return f.windowSeconds > 0 ? 100 * f.loadgenCpuSeconds / f.windowSeconds : 0; }, 1,
       false);
 }
 
+void latencyRow(std::FILE* out, const char* name, const LatencySamples& console, const LatencySamples* sink) {
+  std::fprintf(out, "  %-34s %8.2f %8.2f %8zu", name, console.percentileMs(0.5), console.percentileMs(0.99),
+               console.count());
+  if (sink)
+    std::fprintf(out, " %8.2f %8.2f %8zu %8s", sink->percentileMs(0.5), sink->percentileMs(0.99), sink->count(),
+                 ratio(console.percentileMs(0.99), sink->percentileMs(0.99)).c_str());
+  std::fprintf(out, "\n");
+}
+
 void panel(std::FILE* out, const RunReport& r) {
   if (r.options.tabs == 0) return;
   const PanelFigures& p = r.panel;
-  std::fprintf(out, "\n  %-34s %10s %10s %10s\n", "panel requests", "p50 ms", "p99 ms", "count");
-  std::fprintf(out, "  %-34s %10.2f %10.2f %10zu\n", "GET /api/agents", p.agents.percentileMs(0.5),
-               p.agents.percentileMs(0.99), p.agents.count());
-  std::fprintf(out, "  %-34s %10.2f %10.2f %10zu\n", "GET /api/frame", p.frames.percentileMs(0.5),
-               p.frames.percentileMs(0.99), p.frames.count());
-  std::fprintf(out, "  %-34s %10llu\n", "failed requests", static_cast<unsigned long long>(p.errors));
+  const PanelFigures* sink = r.sinkPanel ? &*r.sinkPanel : nullptr;
+  std::fprintf(out, "\n  %-34s %26s", "", "console");
+  if (sink) std::fprintf(out, " %26s", "sink (fixed replies)");
+  std::fprintf(out, "\n  %-34s %8s %8s %8s", "panel requests", "p50 ms", "p99 ms", "count");
+  if (sink) std::fprintf(out, " %8s %8s %8s %8s", "p50 ms", "p99 ms", "count", "p99 c/s");
+  std::fprintf(out, "\n");
+  latencyRow(out, "GET /api/agents", p.agents, sink ? &sink->agents : nullptr);
+  latencyRow(out, "GET /api/frame", p.frames, sink ? &sink->frames : nullptr);
+  std::fprintf(out, "  %-34s %8llu", "failed requests", static_cast<unsigned long long>(p.errors));
+  if (sink) std::fprintf(out, " %17s %8llu", "", static_cast<unsigned long long>(sink->errors));
+  std::fprintf(out, "\n");
 }
 
 void storm(std::FILE* out, const RunReport& r) {

@@ -23,6 +23,7 @@ std::vector<std::string> RunReport::faults() const {
   targetFaults(out, "console", console, options.notebooks);
   if (sink) targetFaults(out, "sink", *sink, options.notebooks);
   addIf(out, panel.errors > 0, "panel: failed requests");
+  addIf(out, sinkPanel && sinkPanel->errors > 0, "baseline panel: failed requests");
   if (storm) {
     addIf(out, storm->registered != storm->notebooks, "storm: not every notebook registered again");
     addIf(out, storm->refused + storm->dropped > 0, "storm: connections refused or dropped");

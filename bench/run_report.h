@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/panel_tabs.h"
+#include "bench/pause_watch.h"
 #include "bench/run_options.h"
 
 namespace tavelo::bench {
@@ -25,6 +26,7 @@ struct TargetFigures {
   std::uint64_t framesLost = 0;
   std::uint64_t refused = 0;
   std::uint64_t dropped = 0;
+  PauseFigures machinePauses;      // the machine's own, over the window
 
   double cpuMsPer1000Frames() const { return windowFrames ? cpuSeconds * 1e6 / static_cast<double>(windowFrames) : 0; }
   double switchesPer1000Frames() const {
@@ -54,6 +56,7 @@ struct RunReport {
   TargetFigures console;
   std::optional<TargetFigures> sink;
   PanelFigures panel;
+  std::optional<PanelFigures> sinkPanel;  // the same tabs against the sink's fixed replies
   std::optional<StormFigures> storm;
   std::vector<std::string> unexpectedLog;
   std::string keptDir;  // where the console's data stayed (-keep)

@@ -13,19 +13,9 @@ constexpr std::chrono::milliseconds kHandshakeLimit{10000};
 constexpr std::chrono::milliseconds kWriteLimit{8000};  // the agent's own limit for hello and heartbeats
 constexpr std::size_t kReadCap = 1u << 20;
 
-std::string notebookId(std::uint32_t index) {
-  char id[33];
-  std::snprintf(id, sizeof id, "be4c%028x", index);
-  return id;
-}
+}  // namespace
 
-std::string hostName(std::uint32_t index) {
-  char host[32];
-  std::snprintf(host, sizeof host, "SALA-PC%04u", index + 1);
-  return host;
-}
-
-std::string helloText(const std::string& id, const std::string& host, const std::string& phase) {
+proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase) {
   proto::Msg hello;
   hello.T = "hello";
   hello.ID = id;
@@ -37,10 +27,20 @@ std::string helloText(const std::string& id, const std::string& host, const std:
   hello.Ed = "Windows 11 Education";
   hello.ScreenW = 1920;
   hello.ScreenH = 1080;
-  return proto::encode(hello);
+  return hello;
 }
 
-}  // namespace
+std::string notebookId(std::uint32_t index) {
+  char id[33];
+  std::snprintf(id, sizeof id, "be4c%028x", index);
+  return id;
+}
+
+std::string hostName(std::uint32_t index) {
+  char host[32];
+  std::snprintf(host, sizeof host, "SALA-PC%04u", index + 1);
+  return host;
+}
 
 SimNotebook::SimNotebook(std::uint32_t index, bool live)
     : index_(index), live_(live), id_(notebookId(index)), host_(hostName(index)) {}
@@ -59,7 +59,7 @@ bool SimNotebook::connect(net::Runtime& runtime, const Target& target, const std
   options.maxMessage = kReadCap;
   net::DialResult dialed = net::dial(runtime, options);
   if (!dialed.connection) return false;
-  if (dialed.connection->write(helloText(id_, host_, phase), net::MessageKind::text, kWriteLimit)) {
+  if (dialed.connection->write(proto::encode(helloOf(id_, host_, phase)), net::MessageKind::text, kWriteLimit)) {
     dialed.connection->close();
     return false;
   }

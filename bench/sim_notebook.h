@@ -11,6 +11,7 @@
 
 #include "net/runtime.h"
 #include "net/ws_client.h"
+#include "proto/msg.h"
 
 namespace tavelo::bench {
 
@@ -18,6 +19,12 @@ struct Target {
   std::uint16_t port = 0;
   std::string token;
 };
+
+// The identity of notebook number `index`, the same in every run.
+std::string notebookId(std::uint32_t index);
+std::string hostName(std::uint32_t index);
+// The hello a real agent sends; `phase` stands in its user name.
+proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase);
 
 enum class SendOutcome { sent, offline, dropped, closedOnPurpose };
 

@@ -17,20 +17,22 @@ constexpr std::string_view kFramesKey = "ws_sink: frames=";
 
 }  // namespace
 
-std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const fs::path& dir, const fs::path& cert,
-                                                 const fs::path& key, std::string& error) {
-  const std::uint16_t port = freeLoopbackPort();
-  if (port == 0) {
-    error = "no free loopback port for the sink";
+std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const fs::path& dir, const SinkFiles& files,
+                                                 std::string& error) {
+  const std::uint16_t port = freeLoopbackPort(), panelPort = freeLoopbackPort();
+  if (port == 0 || panelPort == 0 || port == panelPort) {
+    error = "no free loopback ports for the sink";
     return nullptr;
   }
-  std::unique_ptr<SinkProcess> sink(new SinkProcess(dir / "sink.out", port));
-  sink->process_ = ChildProcess::start({binary.string(), "-listen", "127.0.0.1:" + std::to_string(port), "-cert",
-                                        cert.string(), "-key", key.string()},
-                                       dir, sink->output_, error);
+  std::unique_ptr<SinkProcess> sink(new SinkProcess(dir / "sink.out", port, panelPort));
+  sink->process_ = ChildProcess::start(
+      {binary.string(), "-listen", "127.0.0.1:" + std::to_string(port), "-cert", files.cert.string(), "-key",
+       files.key.string(), "-panel", "127.0.0.1:" + std::to_string(panelPort), "-agents-reply",
+       files.agentsReply.string(), "-frame-reply", files.frameReply.string()},
+      dir, sink->output_, error);
   if (!sink->process_) return nullptr;
-  if (!waitUntil([&] { return !sink->process_->running() || acceptsTcp(port); }, kReadyLimit) ||
-      !sink->process_->running()) {
+  const auto up = [&] { return acceptsTcp(port) && acceptsTcp(panelPort); };
+  if (!waitUntil([&] { return !sink->process_->running() || up(); }, kReadyLimit) || !sink->process_->running()) {
     error = "the sink did not come up; its output:\n" + readFile(sink->output_).value_or("");
     return nullptr;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The baseline: the TLS WebSocket sink (ws_sink) on a free loopback port, with the console's own
-// certificate and key so the handshakes cost the same.
+// certificate and key so the handshakes cost the same, and its fixed-reply panel on another.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,22 +11,28 @@
 
 namespace tavelo::bench {
 
+struct SinkFiles {
+  std::filesystem::path cert, key;
+  std::filesystem::path agentsReply, frameReply;  // what its panel answers with
+};
+
 class SinkProcess {
  public:
   static std::unique_ptr<SinkProcess> launch(const std::filesystem::path& binary, const std::filesystem::path& dir,
-                                             const std::filesystem::path& cert, const std::filesystem::path& key,
-                                             std::string& error);
+                                             const SinkFiles& files, std::string& error);
 
   pid_t pid() const { return process_->pid(); }
   std::uint16_t port() const { return port_; }
+  std::uint16_t panelPort() const { return panelPort_; }
   // Stops it; the number of frames it received, as it reports on its way out.
   std::optional<std::uint64_t> stopAndCountFrames();
 
  private:
-  SinkProcess(std::filesystem::path output, std::uint16_t port) : output_(std::move(output)), port_(port) {}
+  SinkProcess(std::filesystem::path output, std::uint16_t port, std::uint16_t panelPort)
+      : output_(std::move(output)), port_(port), panelPort_(panelPort) {}
 
   std::filesystem::path output_;
-  std::uint16_t port_;
+  std::uint16_t port_, panelPort_;
   std::unique_ptr<ChildProcess> process_;
 };
 

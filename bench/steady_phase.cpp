@@ -1,5 +1,6 @@
 #include "bench/steady_phase.h"
 
+#include "bench/pause_watch.h"
 #include "bench/proc_stats.h"
 #include "bench/stop_signal.h"
 
@@ -36,10 +37,13 @@ TargetFigures runSteadyPhase(Fleet& fleet, pid_t pid, std::int64_t idleRssKb, co
 
   fleet.startStreaming(std::chrono::seconds(options.warmup + options.seconds) + kStreamingSlack);
   sleepUnlessStopped(std::chrono::seconds(options.warmup));
+  PauseWatch pauses;
   const Snapshot begin = snapshot(fleet, pid);
+  pauses.start(std::chrono::seconds(options.seconds) + kStreamingSlack);
   if (tabs) tabs->start(std::chrono::seconds(options.seconds) + kStreamingSlack);
   sleepUnlessStopped(std::chrono::seconds(options.seconds));
   const Snapshot end = snapshot(fleet, pid);
+  f.machinePauses = pauses.stop();
   f.loadedRssKb = residentKbOf(pid).value_or(0);
   if (tabs) tabs->stop();
 

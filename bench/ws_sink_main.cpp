@@ -3,16 +3,22 @@
 // costs to receive a frame is what the TLS bytes alone cost.
 //
 //   ws_sink -listen 127.0.0.1:<port> -cert <cert.pem> -key <key.pem>
+//           [-panel 127.0.0.1:<port> -agents-reply <file> -frame-reply <file>]
+//
+// With -panel it also answers the panel tabs' two requests with the given fixed replies.
 //
 // Runs until SIGTERM or SIGINT, then prints "ws_sink: frames=<n> bytes=<n>".
 #include <signal.h>
 
 #include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "base/files.h"
 #include "base/flags.h"
 #include "base/strings.h"
+#include "bench/sink_panel.h"
+#include "net/http_server.h"
 #include "net/runtime.h"
 #include "net/ws_server.h"
 
@@ -64,21 +70,41 @@ sigset_t stopSignals() {
   return set;
 }
 
+// The panel's fixed replies served until the returned server is destroyed; `serving` runs it.
+std::unique_ptr<tavelo::net::HttpServer> startPanel(tavelo::net::Runtime& runtime, tavelo::net::HttpHandler& panel,
+                                                    const std::string& address, std::thread& serving) {
+  auto server = std::make_unique<tavelo::net::HttpServer>(runtime, panel);
+  if (auto ec = server->listen(address)) {
+    std::fprintf(stderr, "ws_sink: panel %s: %s\n", address.c_str(), ec.message().c_str());
+    return nullptr;
+  }
+  serving = std::thread([s = server.get()] { s->serve(); });
+  return server;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string listen, certFile, keyFile, ioThreads = kIoThreads;
+  std::string listen, certFile, keyFile, ioThreads = kIoThreads, panelAddress, agentsFile, frameFile;
   tavelo::FlagSet flags("ws_sink");
   flags.addString("io-threads", &ioThreads, "I/O threads (the console runs 2)");
   flags.addString("listen", &listen, "address to listen on (host:port)");
   flags.addString("cert", &certFile, "PEM certificate");
   flags.addString("key", &keyFile, "PEM private key");
+  flags.addString("panel", &panelAddress, "also answer the panel tabs on this address (host:port)");
+  flags.addString("agents-reply", &agentsFile, "the notebook list the panel answers with");
+  flags.addString("frame-reply", &frameFile, "the frame the panel answers with");
   flags.parseOrExit(argc, argv);
 
   auto cert = tavelo::readFile(certFile), key = tavelo::readFile(keyFile);
   if (!cert || !key) {
     std::fprintf(stderr, "ws_sink: cannot read the certificate or the key\n");
     return 1;
+  }
+  auto agentsReply = tavelo::readFile(agentsFile), frameReply = tavelo::readFile(frameFile);
+  if (!panelAddress.empty() && (!agentsReply || !frameReply)) {
+    std::fprintf(stderr, "ws_sink: -panel needs readable -agents-reply and -frame-reply files\n");
+    return 2;
   }
   const auto threads = tavelo::parseInt(ioThreads);
   if (!threads || *threads < 1 || *threads > 64) {
@@ -100,10 +126,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     server.start([](std::error_code ec) { std::fprintf(stderr, "ws_sink: accepting stopped: %s\n", ec.message().c_str()); });
+    tavelo::bench::FixedPanel panel(agentsReply.value_or(""), frameReply.value_or(""));
+    std::thread panelServing;
+    std::unique_ptr<tavelo::net::HttpServer> panelServer;
+    if (!panelAddress.empty() && !(panelServer = startPanel(runtime, panel, panelAddress, panelServing))) return 1;
     std::printf("ws_sink: listening on %s\n", listen.c_str());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stop, &signal);
+    panelServer.reset();  // ends serve(), so the thread can be joined
+    if (panelServing.joinable()) panelServing.join();
   }
   std::printf("ws_sink: frames=%llu bytes=%llu\n", static_cast<unsigned long long>(counts.frames.load()),
               static_cast<unsigned long long>(counts.bytes.load()));

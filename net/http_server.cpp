@@ -158,6 +158,9 @@ awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> s
 }
 
 void HttpServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
+  // A reply's last segment must not wait for the acknowledgement of the one before it.
+  boost::system::error_code ignored;
+  socket.set_option(Tcp::no_delay(true), ignored);
   auto c = std::make_shared<HttpConn>(std::move(socket));
   auto ex = c->socket.get_executor();
   asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);

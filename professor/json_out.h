@@ -1,6 +1,7 @@
 #pragma once
 // Compact JSON objects written field by field in a fixed order, every field always present. Text
 // from notebooks may be malformed UTF-8; it comes out with U+FFFD instead of breaking the reply.
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ class JsonObjectOut {
   }
   void integer(std::string_view key, std::int64_t value) {
     this->key(key);
-    out_ += std::to_string(value);
+    char digits[24];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   }
   void flag(std::string_view key, bool value) {
     this->key(key);
@@ -43,12 +45,13 @@ class JsonObjectOut {
     }
     out_ += ']';
   }
-  // Starts a member whose value the caller writes into the same string.
+  // Starts a member whose value the caller writes into the same string. Keys are the console's
+  // own plain ASCII names, so they go in without escaping.
   void key(std::string_view name) {
-    if (!first_) out_ += ',';
+    out_.append(first_ ? "\"" : ",\"");
     first_ = false;
-    json::appendQuoted(out_, name);
-    out_ += ':';
+    out_.append(name);
+    out_.append("\":");
   }
 
  private:

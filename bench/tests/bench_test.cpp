@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/baseline_replies.h"
 #include "bench/console_replies.h"
 #include "bench/frame_stamp.h"
 #include "bench/latency.h"
+#include "bench/pause_watch.h"
 #include "bench/proc_stats.h"
 #include "bench/sample_jpeg.h"
+#include "bench/sim_notebook.h"
 #include "bench/sink_process.h"
 
 namespace tavelo::bench {
@@ -104,6 +107,16 @@ TEST(Latency, NearestRankPercentiles) {
   EXPECT_DOUBLE_EQ(samples.percentileMs(1), 900);
 }
 
+TEST(PauseWatch, OnlyWakeUpsLaterThanTheThresholdArePauses) {
+  using std::chrono::microseconds;
+  PauseFigures f;
+  for (auto late : {microseconds(300), microseconds(2000), microseconds(2500), microseconds(12000)})
+    tallyWakeUp(f, late);
+  EXPECT_EQ(f.pauses, 2u);
+  EXPECT_DOUBLE_EQ(f.longestMs, 12);
+  EXPECT_DOUBLE_EQ(f.pausedMs, 14.5);
+}
+
 TEST(ConsoleReplies, ReadsTheCardsOfTheNotebookList) {
   auto cards = parseCards(R"([{"id":"a1","host":"PC1","online":true,"user":"bench","ageMs":3},)"
                           R"({"id":"b2","online":false,"user":""}])");
@@ -115,6 +128,19 @@ TEST(ConsoleReplies, ReadsTheCardsOfTheNotebookList) {
   EXPECT_FALSE((*cards)[1].online);
   EXPECT_FALSE(parseCards(R"({"id":"a1"})"));
   EXPECT_FALSE(parseCards(R"([{"id":1}])"));
+}
+
+TEST(BaselineReplies, TheSinksListHasEveryNotebookOnlineUnderItsOwnId) {
+  // The tabs fetch a frame for every online card: a list that lost a notebook or showed it
+  // offline would make the baseline do less work than the console.
+  auto cards = parseCards(baselineAgentsReply(3, "bench"));
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*cards)[i].id, notebookId(i));
+    EXPECT_TRUE((*cards)[i].online);
+    EXPECT_EQ((*cards)[i].user, "bench");
+  }
 }
 
 TEST(ConsoleReplies, CountsTheMachinesOfAPhase) {

@@ -152,6 +152,30 @@ TEST(Json, MatchesKeysExactlyFirstThenWithoutCase) {
   EXPECT_FALSE(json::parse("{"));
 }
 
+TEST(Json, QuotedTextReadsBackAsTheSanitisedText) {
+  // Escapes at either end and next to each other, characters of every length, malformed bytes
+  // between plain runs: each must read back as the text with U+FFFD for what was malformed.
+  const std::string cases[] = {
+      "",
+      "plain text only",
+      "\"\\\n\r\t\x01\x1f\x7f",
+      "a\"b\\c",
+      "\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80 end",
+      "cut \xC3",
+      "\xFF\xFEmid\xED\xA0\x80\"",
+  };
+  for (const std::string& text : cases) {
+    std::string out = "x";
+    json::appendQuoted(out, text);
+    auto back = json::parse(std::string_view(out).substr(1));
+    ASSERT_TRUE(back && back->is_string()) << out;
+    EXPECT_EQ(back->get<std::string>(), sanitizeUtf8(text)) << out;
+  }
+  std::string controls;
+  json::appendQuoted(controls, "\x01\n");
+  EXPECT_EQ(controls, "\"\\u0001\\n\"");
+}
+
 TEST(Json, FormatsNumbersShortest) {
   EXPECT_EQ(json::formatNumber(0.5), "0.5");
   EXPECT_EQ(json::formatNumber(0.1 + 0.2), "0.30000000000000004");

@@ -89,4 +89,21 @@ TEST_F(UsoFixture, TheWrapperCountsPostsThePanelAdmits) {
   EXPECT_EQ(counting.bodyLimit("/api/chat"), 100u);
 }
 
+TEST_F(UsoFixture, OnlyQuickRoutesThatCountNothingRunOnTheIoThread) {
+  // A counted route writes "uso.json": run on the I/O thread it would stall every connection
+  // sharing that thread, even when the panel declared it quick.
+  UsoStore uso(file);
+  Panel panel("127.0.0.1:8766");
+  const auto ok = [](const net::HttpRequest&) { return net::HttpResponse::text(200, "ok"); };
+  panel.route("/api/frame", 0, ok, RouteKind::quick);
+  panel.route("/api/agents", 0, ok);
+  panel.route("/api/chat", 100, ok, RouteKind::quick);
+  CountingHandler counting(panel, uso);
+  const struct {
+    const char* path;
+    bool quick;
+  } cases[] = {{"/api/frame", true}, {"/api/agents", false}, {"/api/chat", false}, {"/api/nada", false}};
+  for (const auto& c : cases) EXPECT_EQ(counting.quick(c.path), c.quick) << c.path;
+}
+
 }  // namespace

@@ -1,0 +1,31 @@
+#include "bench/sink_panel.h"
+
+namespace tavelo::bench {
+
+namespace {
+constexpr std::string_view kAgentsPath = "/api/agents";
+constexpr std::string_view kFramePath = "/api/frame";
+}  // namespace
+
+FixedPanel::FixedPanel(std::string agentsReply, std::string frameReply)
+    : agents_(std::make_shared<const std::string>(std::move(agentsReply))),
+      frame_(std::make_shared<const std::string>(std::move(frameReply))) {}
+
+bool FixedPanel::quick(std::string_view path) const { return path == kFramePath; }
+
+net::HttpResponse FixedPanel::handle(const net::HttpRequest& request) {
+  net::HttpResponse res;
+  if (request.path == kAgentsPath) {
+    res.contentType = "application/json; charset=utf-8";
+    res.body = agents_;
+  } else if (request.path == kFramePath) {
+    res.contentType = "image/jpeg";
+    res.headers = {{"Cache-Control", "no-store"}};
+    res.body = frame_;
+  } else {
+    res = net::HttpResponse::text(404, "404 page not found");
+  }
+  return res;
+}
+
+}  // namespace tavelo::bench
