@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "bench/stop_signal.h"
+
 namespace tavelo::bench {
 
 namespace {
@@ -70,6 +72,10 @@ bool ChildProcess::reap(int options) {
 }
 
 bool ChildProcess::running() { return !reap(WNOHANG); }
+
+bool ChildProcess::comesUp(const std::function<bool()>& up, std::chrono::milliseconds limit) {
+  return waitUntil([&] { return !running() || up(); }, limit) && running();
+}
 
 int ChildProcess::stop(std::chrono::milliseconds grace) {
   if (reap(WNOHANG)) return status_;

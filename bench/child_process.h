@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class ChildProcess {
 
   pid_t pid() const { return pid_; }
   bool running();
+  // Waits until `up` says yes while it still runs; false when it ended first or `limit` passed.
+  bool comesUp(const std::function<bool()>& up, std::chrono::milliseconds limit);
   // SIGTERM, then SIGKILL once `grace` has passed; waits until it has gone. Returns its raw wait
   // status (-1 when it was already collected).
   int stop(std::chrono::milliseconds grace);

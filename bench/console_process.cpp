@@ -3,7 +3,6 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "bench/loopback.h"
-#include "bench/stop_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -26,24 +25,20 @@ std::unique_ptr<ConsoleProcess> ConsoleProcess::launch(const fs::path& binary, c
     error = "cannot copy the console from " + binary.string() + ": " + ec.message();
     return nullptr;
   }
-  const std::uint16_t agentPort = freeLoopbackPort(), panelPort = freeLoopbackPort();
-  if (agentPort == 0 || panelPort == 0 || agentPort == panelPort) {
+  const auto ports = twoFreeLoopbackPorts();
+  if (!ports) {
     error = "no free loopback ports";
     return nullptr;
   }
+  const auto [agentPort, panelPort] = *ports;
   std::unique_ptr<ConsoleProcess> console(new ConsoleProcess(dir, agentPort, panelPort));
   console->process_ = ChildProcess::start({copy.string(), "-agentes", "127.0.0.1:" + std::to_string(agentPort),
                                            "-painel", "127.0.0.1:" + std::to_string(panelPort)},
                                           dir, dir / kOutputFile, error);
   if (!console->process_) return nullptr;
 
-  const bool ready = waitUntil(
-      [&] {
-        return !console->running() ||
-               (console->output().find(kReadyLine) != std::string::npos && acceptsTcp(agentPort));
-      },
-      kReadyLimit);
-  if (!ready || !console->running()) {
+  const auto ready = [&] { return console->output().find(kReadyLine) != std::string::npos && acceptsTcp(agentPort); };
+  if (!console->process_->comesUp(ready, kReadyLimit)) {
     error = "the console did not come up; its output:\n" + console->output();
     return nullptr;
   }

@@ -23,7 +23,6 @@ namespace {
 constexpr int kIoThreads = 2;
 constexpr int kWorkers = 1;
 constexpr std::chrono::seconds kSettle{1};
-constexpr std::chrono::seconds kCatchUpLimit{10};
 
 // Thumbnails: 480 pixels wide at quality 55; live frames: 1280 pixels at quality 65.
 JpegSpec thumbSpec(const RunOptions& o) { return {480, 270, 55, static_cast<std::size_t>(o.frameKb) * 1024}; }
@@ -79,7 +78,7 @@ void consolePhase(ConsoleProcess& console, net::Runtime& runtime, const RunOptio
   report.console = runSteadyPhase(fleet, console.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
   report.panel = tabs.figures();
   fleet.stopStreaming();
-  report.console.framesLost = framesNotStored(fleet, console.panelPort(), kCatchUpLimit);
+  report.console.framesLost = framesNotStored(fleet, console.panelPort());
   if (!o.storm || stopRequested()) return;
   progress("reconnect storm");
   report.storm = runStorm(fleet, console);

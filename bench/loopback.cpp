@@ -42,6 +42,12 @@ std::uint16_t freeLoopbackPort() {
   return port;
 }
 
+std::optional<std::pair<std::uint16_t, std::uint16_t>> twoFreeLoopbackPorts() {
+  const std::uint16_t first = freeLoopbackPort(), second = freeLoopbackPort();
+  if (first == 0 || second == 0 || first == second) return std::nullopt;
+  return std::make_pair(first, second);
+}
+
 int connectLoopback(std::uint16_t port, std::chrono::milliseconds ioLimit) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,10 +19,9 @@ constexpr int kUtimeField = 11;
 constexpr int kStimeField = 12;
 
 std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
-  std::uint64_t value = 0;
-  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (err != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  auto value = parseInt(text);
+  if (!value || *value < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(*value);
 }
 
 std::optional<std::string> procFile(pid_t pid, const char* name) {

@@ -3,7 +3,6 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "bench/loopback.h"
-#include "bench/stop_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +18,12 @@ constexpr std::string_view kFramesKey = "ws_sink: frames=";
 
 std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const fs::path& dir, const SinkFiles& files,
                                                  std::string& error) {
-  const std::uint16_t port = freeLoopbackPort(), panelPort = freeLoopbackPort();
-  if (port == 0 || panelPort == 0 || port == panelPort) {
+  const auto ports = twoFreeLoopbackPorts();
+  if (!ports) {
     error = "no free loopback ports for the sink";
     return nullptr;
   }
+  const auto [port, panelPort] = *ports;
   std::unique_ptr<SinkProcess> sink(new SinkProcess(dir / "sink.out", port, panelPort));
   sink->process_ = ChildProcess::start(
       {binary.string(), "-listen", "127.0.0.1:" + std::to_string(port), "-cert", files.cert.string(), "-key",
@@ -31,8 +31,7 @@ std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const f
        files.agentsReply.string(), "-frame-reply", files.frameReply.string()},
       dir, sink->output_, error);
   if (!sink->process_) return nullptr;
-  const auto up = [&] { return acceptsTcp(port) && acceptsTcp(panelPort); };
-  if (!waitUntil([&] { return !sink->process_->running() || up(); }, kReadyLimit) || !sink->process_->running()) {
+  if (!sink->process_->comesUp([&] { return acceptsTcp(port) && acceptsTcp(panelPort); }, kReadyLimit)) {
     error = "the sink did not come up; its output:\n" + readFile(sink->output_).value_or("");
     return nullptr;
   }

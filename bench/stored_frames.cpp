@@ -20,7 +20,7 @@ std::uint64_t storedSeq(HttpClient& client, const SimNotebook& nb) {
 
 }  // namespace
 
-std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort, std::chrono::milliseconds limit) {
+std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort) {
   HttpClient client(panelPort);
   std::vector<const SimNotebook*> behind;
   for (const auto& nb : fleet.notebooks())
@@ -38,7 +38,7 @@ std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort, std::
         });
         return behind.empty();
       },
-      limit, std::chrono::milliseconds(200));
+      kFrameCatchUpLimit, std::chrono::milliseconds(200));
   return lost;
 }
 

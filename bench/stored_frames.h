@@ -10,7 +10,11 @@
 
 namespace tavelo::bench {
 
-// Waits up to `limit` for the console to catch up, then counts. Call with streaming stopped.
-std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort, std::chrono::milliseconds limit);
+// How long the console gets to store the frames still on their way when the notebooks stop.
+inline constexpr std::chrono::seconds kFrameCatchUpLimit{10};
+
+// Waits up to kFrameCatchUpLimit for the console to catch up, then counts. Call with streaming
+// stopped.
+std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort);
 
 }  // namespace tavelo::bench

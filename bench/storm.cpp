@@ -18,7 +18,6 @@ constexpr const char* kStormPhase = "storm";
 constexpr std::chrono::seconds kStreamLimit{90};
 constexpr std::chrono::seconds kRegisterLimit{30};
 constexpr std::chrono::seconds kAfterStorm{3};
-constexpr std::chrono::seconds kCatchUpLimit{10};
 constexpr std::chrono::seconds kSaveLimit{10};
 
 // Cards online whose last hello came from the storm's connections.
@@ -55,7 +54,7 @@ StormFigures runStorm(Fleet& fleet, ConsoleProcess& console) {
 
   sleepUnlessStopped(kAfterStorm);
   fleet.stopStreaming();
-  f.framesLost = framesNotStored(fleet, console.panelPort(), kCatchUpLimit);
+  f.framesLost = framesNotStored(fleet, console.panelPort());
   waitUntil([&] { return (f.machinesCurrent = machinesCurrent(console)) == f.notebooks; }, kSaveLimit);
 
   const FleetCounters after = fleet.counters();
