@@ -7,21 +7,13 @@
 #include <cstdio>
 
 #include "agente/jpeg.h"
+#include "agente/platform/win32/com_ptr.h"
 
 namespace tavelo::agente {
 
 namespace {
 
-// Releases a COM interface when it goes out of scope.
-template <class T>
-struct Com {
-  T* p = nullptr;
-  ~Com() {
-    if (p) p->Release();
-  }
-  T** put() { return &p; }
-  T* operator->() const { return p; }
-};
+using win32::ComPtr;
 
 std::string hresultText(const char* step, HRESULT hr) {
   char buf[64];
@@ -52,24 +44,25 @@ class WicJpeg final : public IJpeg {
       hr = result;
       return SUCCEEDED(hr);
     };
-    Com<IWICImagingFactory> factory;
-    Com<IStream> stream;
-    Com<IWICBitmapEncoder> encoder;
-    Com<IWICBitmapFrameEncode> frame;
-    Com<IPropertyBag2> options;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ComPtr<IPropertyBag2> options;
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
     const bool ok =
         check("fabrica", CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(factory.put()))) &&
         check("fluxo", CreateStreamOnHGlobal(nullptr, TRUE, stream.put())) &&
         check("codificador", factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.put())) &&
-        check("inicio", encoder->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
+        check("inicio", encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) &&
         check("quadro", encoder->CreateNewFrame(frame.put(), options.put())) &&
-        check("qualidade", setQuality(options.p, quality)) &&
-        check("quadro", frame->Initialize(options.p)) &&
+        check("qualidade", setQuality(options.get(), quality)) &&
+        check("quadro", frame->Initialize(options.get())) &&
         check("tamanho", frame->SetSize(UINT(image.width), UINT(image.height))) &&
         check("formato", frame->SetPixelFormat(&format)) &&
-        check("pixels", format == GUID_WICPixelFormat32bppBGRA ? writePixels(frame.p, image) : writeConverted(factory.p, frame.p, image)) &&
-        check("fim", frame->Commit()) && check("fim", encoder->Commit()) && check("leitura", readAll(stream.p, jpeg));
+        check("pixels", format == GUID_WICPixelFormat32bppBGRA ? writePixels(frame.get(), image)
+                                                                : writeConverted(factory.get(), frame.get(), image)) &&
+        check("fim", frame->Commit()) && check("fim", encoder->Commit()) && check("leitura", readAll(stream.get(), jpeg));
     if (!ok) {
       error = hresultText(step, hr);
       return {};
@@ -95,12 +88,12 @@ class WicJpeg final : public IJpeg {
 
   // The encoder asked for another layout (24-bit BGR): let WIC convert the picture.
   static HRESULT writeConverted(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame, const Image& image) {
-    Com<IWICBitmap> bitmap;
+    ComPtr<IWICBitmap> bitmap;
     HRESULT hr = factory->CreateBitmapFromMemory(UINT(image.width), UINT(image.height), GUID_WICPixelFormat32bppBGRA,
                                                  UINT(image.width) * 4, UINT(image.bgra.size()),
                                                  const_cast<BYTE*>(image.bgra.data()), bitmap.put());
     if (FAILED(hr)) return hr;
-    return frame->WriteSource(bitmap.p, nullptr);
+    return frame->WriteSource(bitmap.get(), nullptr);
   }
 
   static HRESULT readAll(IStream* stream, std::string& out) {

@@ -34,13 +34,15 @@ LocalChannel::~LocalChannel() { close(); }
 
 void LocalChannel::serve(std::stop_token stop) {
   const std::string address = core_.platform().host.localChannelAddress();
+  std::error_code ec;
   {
-    std::lock_guard lock(clientsMu_);
+    std::lock_guard lock(clientsMu_);  // close() must see either no listener or a listening one
     if (closed_) return;  // closed before it ever listened
-    if (auto ec = listener_.listen(address)) {
-      logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
-      return;
-    }
+    ec = listener_.listen(address);
+  }
+  if (ec) {
+    logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
+    return;
   }
   std::stop_callback closeOnStop(stop, [this] { close(); });
   for (;;) {

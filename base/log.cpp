@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/files.h"
+#include "base/local_time.h"
 
 namespace tavelo::logging {
 
@@ -37,12 +38,7 @@ std::string vformat(const char* format, va_list args) {
 }  // namespace
 
 std::string timestamp(std::time_t when) {
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &when);
-#else
-  localtime_r(&when, &local);
-#endif
+  const std::tm local = localTime(when);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &local);
   return buf;

@@ -10,12 +10,12 @@ namespace tavelo::professor {
 namespace {
 
 constexpr std::string_view kOpen = "<!--#inline ";
+constexpr std::string_view kClose = "-->";
 // The page and its scripts may reach only the console itself; no other site may frame it.
 constexpr const char* kPolicy =
     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
     "img-src 'self' data: blob:; media-src 'self' blob:; connect-src 'self'; object-src 'none'; "
     "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
-constexpr std::string_view kClose = "-->";
 
 std::shared_ptr<const std::string> builtPage() {
   auto html = web::file("index.html");

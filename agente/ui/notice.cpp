@@ -14,8 +14,6 @@ constexpr int kCountdownTimer = 1, kTopTimer = 2, kExpireTimer = 3;
 constexpr std::size_t kLongText = 320;  // code points; longer texts get the smaller font
 constexpr std::chrono::seconds kCreateLimit{5};
 
-bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 std::string contentOf(const NoticeView& v) {
   if (!v.countdown) return v.text;
   return v.text + "\n\nFecham em " + std::to_string(v.remain) + " s";
@@ -55,14 +53,14 @@ class NoticeModel final : public WindowModel {
   }
 
   void onMouseMove(IWindowOps& ops, int x, int y) override {
-    const bool hover = inside(btn_, x, y);
+    const bool hover = btn_.contains(x, y);
     if (hover == view_.hover) return;
     view_.hover = hover;
     ops.invalidate();
   }
 
   void onClick(IWindowOps& ops, int x, int y) override {
-    if (!inside(btn_, x, y)) return;
+    if (!btn_.contains(x, y)) return;
     if (view_.countdown) cancelled_ = true;
     ops.destroy();
   }
@@ -71,7 +69,7 @@ class NoticeModel final : public WindowModel {
     if (command == kNoticeClose) ops.destroy();
   }
 
-  bool handCursorAt(int x, int y) override { return inside(btn_, x, y); }
+  bool handCursorAt(int x, int y) override { return btn_.contains(x, y); }
 
  private:
   NoticeView view_;

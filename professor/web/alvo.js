@@ -61,8 +61,13 @@ async function run(msg, title = null, text = '', button = 'Confirmar', danger = 
     const target = `${text ? `${text}\n\n` : ''}Alvo: ${ids.length} notebook(s).`;
     if (!(await confirmBox(title, target, { button, danger }))) return null;
   }
+  return postCmd({ ...msg, ids });
+}
+
+// Posts a message to the console; resolves to its reply, or null after telling of a failure.
+async function postCmd(body) {
   try {
-    return await api('/api/cmd', { ...msg, ids });
+    return await api('/api/cmd', body);
   } catch (err) {
     toast('Falha ao enviar', { kind: 'bad', text: err.message });
     return null;

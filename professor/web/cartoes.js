@@ -161,11 +161,7 @@ async function toggleBlock(id) {
 }
 
 async function attendHelp(id) {
-  try {
-    await api('/api/cmd', { t: 'cmd', c: 'helpclear', ids: [id] });
-  } catch (err) {
-    toast('Falha ao enviar', { kind: 'bad', text: err.message });
-  }
+  await postCmd({ t: 'cmd', c: 'helpclear', ids: [id] });
   refresh();
 }
 

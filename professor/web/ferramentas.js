@@ -255,12 +255,7 @@ async function showWindows() {
   const ids = targetIds();
   if (!ids.length) return warnNoTarget();
   if (ids.length > 12 && !(await confirmBox('Ver programas', `Pedir a lista de janelas de ${ids.length} notebooks?`, { button: 'Ver' }))) return;
-  try {
-    await api('/api/cmd', { t: 'cmd', c: 'windows', ids });
-  } catch (err) {
-    toast('Falha ao enviar', { kind: 'bad', text: err.message });
-    return;
-  }
+  if ((await postCmd({ t: 'cmd', c: 'windows', ids })) === null) return;
   await sleep(1800);
   const lists = await Promise.all(ids.map((id) => getJson(`/api/windows?id=${encodeURIComponent(id)}`).catch(() => ({ list: null }))));
   showResults('Programas abertos', '', ids.map((id, i) => windowsTable(agentById(id), lists[i].list)).join(''));

@@ -5,8 +5,7 @@
 // goes looking for the console on the announced networks.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { FakeConsole } = require('./lib/fake-console');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
 const { logLine, logLinesStarting } = require('./lib/log-line');
 const { waitUntil, sleep } = require('./lib/wait');
 
@@ -20,10 +19,7 @@ describe('service commands', () => {
   let connection;
 
   before(async () => {
-    fake = await FakeConsole.start();
-    agent = await Agente.launch({ cfg: agentCfgText({ server: fake.address, token: fake.token, fingerprint: fake.fingerprint }) });
-    connection = await fake.waitForConnection(0);
-    await connection.hello();
+    ({ fake, agent, connection } = await agentOnFakeConsole());
   });
 
   after(async () => {

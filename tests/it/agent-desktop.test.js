@@ -3,8 +3,8 @@
 // notebook, the volume is clamped, and the open windows are listed with the agent's filter.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { FakeConsole } = require('./lib/fake-console');
-const { Agente, agentCfgText, HELPER_LOG } = require('./lib/agente');
+const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
+const { HELPER_LOG } = require('./lib/agente');
 const { logLine } = require('./lib/log-line');
 
 const WINDOWS = [
@@ -20,11 +20,9 @@ describe('desktop commands on the stand-in', () => {
   let connection;
 
   before(async () => {
-    fake = await FakeConsole.start();
-    agent = await Agente.launch({ cfg: agentCfgText({ server: fake.address, token: fake.token, fingerprint: fake.fingerprint }) });
-    await agent.writeStandin('windows.json', JSON.stringify(WINDOWS));
-    connection = await fake.waitForConnection(0);
-    await connection.hello();
+    ({ fake, agent, connection } = await agentOnFakeConsole({
+      beforeConnect: (launched) => launched.writeStandin('windows.json', JSON.stringify(WINDOWS)),
+    }));
     await agent.waitForLog(logLine('auxiliar conectado ao servico (usuario ana)'), 8000, HELPER_LOG);
   });
 
@@ -54,8 +52,7 @@ describe('desktop commands on the stand-in', () => {
   it('lists the eligible windows', async () => {
     await cmd('windows');
     const answer = await connection.waitForMsg((m) => m.t === 'windows', 8000);
-    const list = (answer.msg ?? answer).list;
-    assert.deepEqual(list, [
+    assert.deepEqual(answer.msg.list, [
       { p: 'WINWORD.EXE', w: 'Trabalho.docx - Word', f: true },
       { p: 'notepad.exe', w: 'Sem título - Bloco de Notas' },
     ]);

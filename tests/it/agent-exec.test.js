@@ -4,8 +4,7 @@
 // into the 30 s limit, and the file takes that limit's time only once.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { FakeConsole } = require('./lib/fake-console');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
 
 const OUTPUT_LIMIT = 61440;
 const CUT_MARK = '\n[saida cortada]';
@@ -41,10 +40,7 @@ describe('remote commands', () => {
   const answers = new Map();
 
   before(async () => {
-    fake = await FakeConsole.start();
-    agent = await Agente.launch({ cfg: agentCfgText({ server: fake.address, token: fake.token, fingerprint: fake.fingerprint }) });
-    connection = await fake.waitForConnection(0);
-    await connection.hello();
+    ({ fake, agent, connection } = await agentOnFakeConsole());
     for (const job of [SLOW_JOB, ...JOBS]) {
       const sentAt = await connection.send({ t: 'cmd', c: 'exec', k: job.k, text: job.text });
       // Settled here so that a failure surfaces in its own test, not as an unhandled rejection.

@@ -5,7 +5,6 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText, HELPER_LOG } = require('./lib/agente');
-const { fingerprint, loadCertificate } = require('./lib/certs');
 const { logLine } = require('./lib/log-line');
 const { waitUntil, sleep } = require('./lib/wait');
 
@@ -19,10 +18,8 @@ describe('agent registration with the console', () => {
 
   before(async () => {
     professor = await Professor.launch();
-    const server = `127.0.0.1:${professor.agentPort}`;
-    const pin = fingerprint(loadCertificate(await professor.sandbox.read('cert.pem')));
     agent = await Agente.launch({
-      cfg: agentCfgText({ server, token: professor.token, fingerprint: pin }),
+      cfg: agentCfgText(await professor.pairing()),
       computerName: COMPUTER,
       account: 'ESCOLA\\ana',
     });

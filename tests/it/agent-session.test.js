@@ -3,8 +3,7 @@
 // heartbeat and coming back after the console dropped it.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { FakeConsole } = require('./lib/fake-console');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
 const { logLine, logLineStarting } = require('./lib/log-line');
 
 const COMPUTER = 'SALA2-PC03';
@@ -18,14 +17,7 @@ describe('agent session with the console', () => {
   let hello;
 
   before(async () => {
-    fake = await FakeConsole.start();
-    agent = await Agente.launch({
-      cfg: agentCfgText({ server: fake.address, token: fake.token, fingerprint: fake.fingerprint }),
-      computerName: COMPUTER,
-      account: 'ESCOLA\\bruno',
-    });
-    first = await fake.waitForConnection(0);
-    hello = await first.hello();
+    ({ fake, agent, connection: first, hello } = await agentOnFakeConsole({ computerName: COMPUTER, account: 'ESCOLA\\bruno' }));
   });
 
   after(async () => {

@@ -7,7 +7,6 @@ const { withProfessor } = require('./lib/professor');
 const { FakeConsole } = require('./lib/fake-console');
 const { withAgente, agentCfgText } = require('./lib/agente');
 const { logLine } = require('./lib/log-line');
-const { waitUntil } = require('./lib/wait');
 
 const MISSING_CONFIG = 'faltam server/token/fingerprint: crie agente.cfg ao lado do .exe (o professor.exe gera esse arquivo)';
 const PIN_REFUSED = 'desconectado do professor: certificado do professor nao confere com o fixado em agente.cfg';
@@ -85,12 +84,10 @@ describe('where the pairing values come from', () => {
   const cases = [
     {
       name: 'a fingerprint line in agente.cfg is read in any letter case and with colons',
-      connects: true,
       setup: (f) => ({ cfg: `Server = ${f.address}  \ntoken=${f.token}\nFINGERPRINT=${viewerStyle(f.fingerprint)}\n` }),
     },
     {
       name: 'a fingerprint option wins and is read in any letter case and with colons',
-      connects: true,
       setup: (f) => ({
         cfg: agentCfgText({ server: f.address, token: f.token, fingerprint: '0'.repeat(64) }),
         args: ['-fingerprint', viewerStyle(f.fingerprint)],
@@ -98,7 +95,6 @@ describe('where the pairing values come from', () => {
     },
     {
       name: 'the server option wins over agente.cfg',
-      connects: true,
       setup: (f) => ({
         cfg: agentCfgText({ server: '127.0.0.1:9', token: f.token, fingerprint: f.fingerprint }),
         args: [`-server=${f.address}`],
@@ -106,7 +102,6 @@ describe('where the pairing values come from', () => {
     },
     {
       name: 'the token option wins over agente.cfg',
-      connects: true,
       setup: (f) => ({
         cfg: agentCfgText({ server: f.address, token: 'outro-codigo', fingerprint: f.fingerprint }),
         args: ['-token', f.token],
@@ -114,7 +109,6 @@ describe('where the pairing values come from', () => {
     },
     {
       name: 'the first non-empty server line wins',
-      connects: true,
       setup: (f) => ({
         cfg: agentCfgText({ token: f.token, fingerprint: f.fingerprint, extraLines: ['server=', `server=${f.address}`, 'server=127.0.0.1:9'] }),
       }),
@@ -124,16 +118,9 @@ describe('where the pairing values come from', () => {
   for (const c of cases) {
     it(c.name, async () => {
       const connectionsBefore = fake.connections.length;
-      await withAgente(c.setup(fake), async (agent) => {
-        if (c.connects) {
-          const connection = await fake.waitForConnection(connectionsBefore);
-          await connection.hello();
-        } else {
-          const connected = () => fake.connections.length > connectionsBefore;
-          await waitUntil(async () => connected() || logLine(PIN_REFUSED).test(await agent.log()),
-            { timeoutMs: 8000, what: 'the agent to connect or refuse the certificate' });
-          assert.ok(!connected(), 'connected to a console whose certificate does not match the pin');
-        }
+      await withAgente(c.setup(fake), async () => {
+        const connection = await fake.waitForConnection(connectionsBefore);
+        await connection.hello();
       });
     });
   }

@@ -7,7 +7,6 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText } = require('./lib/agente');
-const { fingerprint, loadCertificate } = require('./lib/certs');
 const { postJson, waitForAgent, getBytes } = require('./lib/panel-api');
 const { jpegSize } = require('./lib/jpeg-size');
 const { logLineStarting } = require('./lib/log-line');
@@ -27,9 +26,8 @@ describe('screen capture from a real agent', () => {
 
   before(async () => {
     professor = await Professor.launch();
-    const pin = fingerprint(loadCertificate(await professor.sandbox.read('cert.pem')));
     agent = await Agente.launch({
-      cfg: agentCfgText({ server: `127.0.0.1:${professor.agentPort}`, token: professor.token, fingerprint: pin }),
+      cfg: agentCfgText(await professor.pairing()),
       computerName: COMPUTER,
     });
     id = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });

@@ -12,8 +12,6 @@ namespace {
 constexpr const char* kFile = "ui.json";
 constexpr std::int64_t kTaskbar = 40;
 
-bool contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 }  // namespace
 
 SimUi::SimUi(State state, double speed) : state_(state), speed_(speed > 0 ? speed : 1.0), screen_(makeScreen(state)) {}
@@ -128,7 +126,7 @@ bool SimUi::pressKey(int vk, bool injected) {
 
 bool SimUi::click(int x, int y, bool injected) {
   if (inputBlocked(injected)) return false;
-  if (auto w = topVisible([&](const auto& v) { return contains(v.rect, x, y); })) {
+  if (auto w = topVisible([&](const auto& v) { return v.rect.contains(x, y); })) {
     auto at = w->view().rect;
     w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) {
       m.onMouseMove(ops, x - at.left, y - at.top);
@@ -139,7 +137,7 @@ bool SimUi::click(int x, int y, bool injected) {
 }
 
 void SimUi::moveMouse(int x, int y) {
-  if (auto w = topVisible([&](const auto& v) { return contains(v.rect, x, y); })) {
+  if (auto w = topVisible([&](const auto& v) { return v.rect.contains(x, y); })) {
     auto at = w->view().rect;
     w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) { m.onMouseMove(ops, x - at.left, y - at.top); });
   }

@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { WebSocketServer } = require('ws');
 const { makeSelfSigned } = require('./self-signed');
-const { MessageLog } = require('./message-log');
+const { MessageLog, textEntry } = require('./message-log');
 const { waitUntil, withTimeout } = require('./wait');
 
 const CLOSE_TIMEOUT_MS = 3000;
@@ -19,13 +19,18 @@ function refuse(socket, status, reason, body) {
     + `Content-Length: ${Buffer.byteLength(body)}\r\nConnection: close\r\n\r\n${body}`);
 }
 
+// Binary frames are kept as their kind byte and size.
+function decode(data, isBinary) {
+  return isBinary ? { at: Date.now(), isBinary, kind: data[0], size: data.length } : textEntry(data);
+}
+
 // One upgraded agent connection.
 class AgentConnection {
   constructor(ws, request) {
     this.ws = ws;
     this.url = request.url;
-    this.log = new MessageLog();
-    ws.on('message', (data, isBinary) => this.log.record(data, isBinary));
+    this.log = new MessageLog('the agent');
+    ws.on('message', (data, isBinary) => this.log.record(decode(data, isBinary)));
     ws.on('error', () => {}); // the outcome shows in `closed`
     this.closed = new Promise((resolve) => {
       ws.once('close', (code) => {
@@ -104,6 +109,11 @@ class FakeConsole {
   // host:port as an agent is configured with it.
   get address() {
     return `127.0.0.1:${this.port}`;
+  }
+
+  // What an agent needs to reach and trust this console, as agentCfgText takes it.
+  get pairing() {
+    return { server: this.address, token: this.token, fingerprint: this.fingerprint };
   }
 
   upgrade(req, socket, head) {

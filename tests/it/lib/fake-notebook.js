@@ -3,6 +3,7 @@
 // console's agent protocol from the outside and records everything the console sends.
 const crypto = require('node:crypto');
 const WebSocket = require('ws');
+const { MessageLog, textEntry } = require('./message-log');
 const { withTimeout } = require('./wait');
 
 const HANDSHAKE_TIMEOUT_MS = 5000;
@@ -47,16 +48,9 @@ function attemptUpgrade(target) {
   return withTimeout(outcome, HANDSHAKE_TIMEOUT_MS + 1000, 'the upgrade attempt');
 }
 
-function decode(data, isBinary, at) {
-  if (isBinary) return { at, isBinary, kind: data[0], payload: data.subarray(1) };
-  const text = data.toString('utf8');
-  let msg = null;
-  try {
-    msg = JSON.parse(text);
-  } catch {
-    // kept as text only
-  }
-  return { at, isBinary, text, msg };
+// Binary frames are kept as their kind byte and payload.
+function decode(data, isBinary) {
+  return isBinary ? { at: Date.now(), isBinary, kind: data[0], payload: data.subarray(1) } : textEntry(data);
 }
 
 class FakeNotebook {
@@ -65,17 +59,16 @@ class FakeNotebook {
     this.id = id;
     this.host = host;
     this.heartbeatMs = heartbeatMs;
-    this.received = [];
-    this.waiters = new Set();
+    this.log = new MessageLog('the console');
     this.heartbeat = null;
     this.helloAt = null;
-    ws.on('message', (data, isBinary) => this.record(decode(data, isBinary, Date.now())));
+    ws.on('message', (data, isBinary) => this.log.record(decode(data, isBinary)));
     ws.on('error', () => {}); // the outcome shows in `closed`
     this.closed = new Promise((resolve) => {
       ws.once('close', (code, reason) => {
         this.stopHeartbeat();
         this.closeInfo = { code, reason: reason.toString('utf8'), at: Date.now() };
-        this.rejectWaiters(new Error(`connection closed (code ${code}) before the expected message`));
+        this.log.fail(new Error(`connection closed (code ${code}) before the expected message`));
         resolve(this.closeInfo);
       });
     });
@@ -100,9 +93,13 @@ class FakeNotebook {
     return this.ws.readyState === WebSocket.OPEN;
   }
 
-  // Parsed JSON of every text message received so far.
+  // Every received entry (see `decode`), in order.
+  get received() {
+    return this.log.entries;
+  }
+
   get messages() {
-    return this.received.filter((m) => !m.isBinary && m.msg !== null).map((m) => m.msg);
+    return this.log.messages;
   }
 
   // Sends hello with plausible defaults; a field given as undefined is left out.
@@ -145,36 +142,15 @@ class FakeNotebook {
     this.heartbeat = null;
   }
 
-  // Resolves with the first received entry (see `decode`) that satisfies `predicate`, earlier
-  // ones included; rejects on time-out or when the connection closes first.
-  waitFor(predicate, timeoutMs = 5000) {
-    const found = this.received.find(predicate);
-    if (found) return Promise.resolve(found);
-    if (this.closeInfo) return Promise.reject(new Error(`connection already closed (code ${this.closeInfo.code})`));
-    const waiter = { predicate };
-    const pending = new Promise((resolve, reject) => Object.assign(waiter, { resolve, reject }));
-    this.waiters.add(waiter);
-    return withTimeout(pending, timeoutMs, 'a message from the console').finally(() => this.waiters.delete(waiter));
+  // Resolves with the first received entry that satisfies `predicate`, earlier ones included;
+  // rejects on time-out or when the connection closes first.
+  waitFor(predicate, timeoutMs) {
+    return this.log.waitFor(predicate, timeoutMs);
   }
 
   // Resolves with the first text message whose JSON satisfies `predicate`.
   async waitForMsg(predicate, timeoutMs) {
-    return (await this.waitFor((m) => !m.isBinary && m.msg !== null && predicate(m.msg), timeoutMs)).msg;
-  }
-
-  record(entry) {
-    this.received.push(entry);
-    for (const waiter of this.waiters) {
-      if (waiter.predicate(entry)) {
-        this.waiters.delete(waiter);
-        waiter.resolve(entry);
-      }
-    }
-  }
-
-  rejectWaiters(err) {
-    for (const waiter of this.waiters) waiter.reject(err);
-    this.waiters.clear();
+    return (await this.log.waitForMsg(predicate, timeoutMs)).msg;
   }
 
   close() {

@@ -1,19 +1,34 @@
 'use strict';
-// What one end of a WebSocket received, in order, with waiting for a message still to come.
+// What one end of a WebSocket received, in order, with waiting for a message still to come. Each
+// owner turns a frame into an entry ({at, isBinary, ...}); text frames all become `textEntry`.
 const { withTimeout } = require('./wait');
 
+// A text frame keeps its text and its parsed JSON (null when it is not JSON).
+function textEntry(data) {
+  const text = data.toString('utf8');
+  return { at: Date.now(), isBinary: false, text, msg: parseJson(text) };
+}
+
+function parseJson(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
+const isJson = (e) => !e.isBinary && e.msg !== null;
+
 class MessageLog {
-  constructor() {
+  // `sender` names the other end in time-out messages.
+  constructor(sender) {
+    this.sender = sender;
     this.entries = [];
     this.waiters = new Set();
     this.failure = null;
   }
 
-  // Text messages keep their parsed JSON (null when it is not JSON); binary ones their kind byte.
-  record(data, isBinary) {
-    const at = Date.now();
-    const entry = isBinary ? { at, isBinary, kind: data[0], size: data.length } : { at, isBinary, text: data.toString('utf8') };
-    if (!isBinary) entry.msg = parseJson(entry.text);
+  record(entry) {
     this.entries.push(entry);
     for (const waiter of this.waiters) {
       if (waiter.predicate(entry)) {
@@ -38,25 +53,18 @@ class MessageLog {
     const waiter = { predicate };
     const pending = new Promise((resolve, reject) => Object.assign(waiter, { resolve, reject }));
     this.waiters.add(waiter);
-    return withTimeout(pending, timeoutMs, 'a message').finally(() => this.waiters.delete(waiter));
+    return withTimeout(pending, timeoutMs, `a message from ${this.sender}`).finally(() => this.waiters.delete(waiter));
   }
 
   // Resolves with the first JSON text entry whose message satisfies `predicate` ({at, msg, ...}).
   waitForMsg(predicate, timeoutMs) {
-    return this.waitFor((e) => !e.isBinary && e.msg !== null && predicate(e.msg), timeoutMs);
+    return this.waitFor((e) => isJson(e) && predicate(e.msg), timeoutMs);
   }
 
+  // Parsed JSON of every text message received so far.
   get messages() {
-    return this.entries.filter((e) => !e.isBinary && e.msg !== null).map((e) => e.msg);
+    return this.entries.filter(isJson).map((e) => e.msg);
   }
 }
 
-function parseJson(text) {
-  try {
-    return JSON.parse(text);
-  } catch {
-    return null;
-  }
-}
-
-module.exports = { MessageLog };
+module.exports = { MessageLog, textEntry };

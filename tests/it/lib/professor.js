@@ -3,6 +3,7 @@
 const { spawn } = require('node:child_process');
 const http = require('node:http');
 const { Sandbox } = require('./sandbox');
+const { fingerprint, loadCertificate } = require('./certs');
 const { freePort, acceptsTcp } = require('./ports');
 const { waitUntil, withTimeout } = require('./wait');
 
@@ -92,6 +93,12 @@ class Professor {
 
   get panelAddr() {
     return `127.0.0.1:${this.panelPort}`;
+  }
+
+  // What an agent needs to reach and trust this console, as agentCfgText takes it.
+  async pairing() {
+    const pin = fingerprint(loadCertificate(await this.sandbox.read('cert.pem')));
+    return { server: `127.0.0.1:${this.agentPort}`, token: this.token, fingerprint: pin };
   }
 
   get stdout() {
