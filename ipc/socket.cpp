@@ -1,50 +1,11 @@
 #include "ipc/socket.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-using socklen_t = int;
-#else
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-
 #include "base/strings.h"
+#include "ipc/socket_os.h"
 
 namespace tavelo::ipc {
 
 namespace {
-
-#ifdef _WIN32
-using Native = SOCKET;
-std::error_code lastError() { return {WSAGetLastError(), std::system_category()}; }
-int pollOne(pollfd* p, int ms) { return WSAPoll(p, 1, ms); }
-void closeNative(Native s) { closesocket(s); }
-bool interrupted() { return false; }
-void initSockets() {
-  static const bool ready = [] {
-    WSADATA data;
-    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  (void)ready;
-}
-#else
-using Native = int;
-std::error_code lastError() { return {errno, std::generic_category()}; }
-int pollOne(pollfd* p, int ms) { return ::poll(p, 1, ms); }
-void closeNative(Native s) { ::close(s); }
-bool interrupted() { return errno == EINTR; }
-void initSockets() {}
-#endif
-
-Native native(std::intptr_t h) { return static_cast<Native>(h); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,29 +16,34 @@ int msLeft(Clock::time_point deadline, bool bounded) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-std::error_code waitFor(std::intptr_t h, short events, Clock::time_point deadline, bool bounded) {
+std::error_code waitFor(std::intptr_t h, os::Readiness what, Clock::time_point deadline, bool bounded) {
   for (;;) {
-    pollfd p{native(h), events, 0};
     int ms = msLeft(deadline, bounded);
     if (bounded && ms == 0) return std::make_error_code(std::errc::timed_out);
-    int rc = pollOne(&p, ms);
+    int rc = os::pollOne(h, what, ms);
     if (rc > 0) return {};
     if (rc == 0) return std::make_error_code(std::errc::timed_out);
-    if (!interrupted()) return lastError();
+    if (!os::interrupted()) return os::lastError();
   }
 }
 
-bool parseAddress(const std::string& address, sockaddr_in& out) {
+// "host:port" with a numeric IPv4 host; an empty host or "localhost" is loopback.
+std::optional<os::Endpoint> parseAddress(const std::string& address) {
   auto colon = address.rfind(':');
-  if (colon == std::string::npos) return false;
+  if (colon == std::string::npos) return std::nullopt;
   auto port = parseInt(std::string_view(address).substr(colon + 1));
-  if (!port || *port < 0 || *port > 65535) return false;
-  out = {};
-  out.sin_family = AF_INET;
-  out.sin_port = htons(static_cast<std::uint16_t>(*port));
+  if (!port || *port < 0 || *port > 65535) return std::nullopt;
   std::string host = address.substr(0, colon);
   if (host.empty() || host == "localhost") host = "127.0.0.1";
-  return inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
+  auto ip = os::parseIpv4(host);
+  if (!ip) return std::nullopt;
+  return os::Endpoint{*ip, static_cast<std::uint16_t>(*port)};
+}
+
+// Waits for a pending connect to finish, within `limit`.
+std::error_code finishConnect(std::intptr_t h, Millis limit) {
+  if (auto ec = waitFor(h, os::Readiness::writable, Clock::now() + limit, true)) return ec;
+  return os::connectResult(h);
 }
 
 }  // namespace
@@ -95,12 +61,12 @@ std::error_code Socket::readExact(char* out, std::size_t size, Millis limit) {
   const auto deadline = Clock::now() + (bounded ? limit : Millis(0));
   std::size_t got = 0;
   while (got < size) {
-    if (auto ec = waitFor(handle_, POLLIN, deadline, bounded)) return ec;
-    auto n = ::recv(native(handle_), out + got, static_cast<int>(size - got), 0);
+    if (auto ec = waitFor(handle_, os::Readiness::readable, deadline, bounded)) return ec;
+    auto n = os::receiveSome(handle_, out + got, size - got);
     if (n == 0) return std::make_error_code(std::errc::connection_reset);
     if (n < 0) {
-      if (interrupted()) continue;
-      return lastError();
+      if (os::interrupted()) continue;
+      return os::lastError();
     }
     got += static_cast<std::size_t>(n);
   }
@@ -111,16 +77,11 @@ std::error_code Socket::writeAll(std::string_view data, Millis limit) {
   const bool bounded = limit.count() >= 0;
   const auto deadline = Clock::now() + (bounded ? limit : Millis(0));
   while (!data.empty()) {
-    if (auto ec = waitFor(handle_, POLLOUT, deadline, bounded)) return ec;
-#ifdef _WIN32
-    int flags = 0;
-#else
-    int flags = MSG_NOSIGNAL;
-#endif
-    auto n = ::send(native(handle_), data.data(), static_cast<int>(data.size()), flags);
+    if (auto ec = waitFor(handle_, os::Readiness::writable, deadline, bounded)) return ec;
+    auto n = os::sendSome(handle_, data.data(), data.size());
     if (n < 0) {
-      if (interrupted()) continue;
-      return lastError();
+      if (os::interrupted()) continue;
+      return os::lastError();
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -128,37 +89,24 @@ std::error_code Socket::writeAll(std::string_view data, Millis limit) {
 }
 
 void Socket::shutdown() {
-  if (!valid()) return;
-#ifdef _WIN32
-  ::shutdown(native(handle_), SD_BOTH);
-#else
-  ::shutdown(native(handle_), SHUT_RDWR);
-#endif
+  if (valid()) os::shutdownBoth(handle_);
 }
 
 void Socket::close() {
   if (!valid()) return;
-  closeNative(native(handle_));
+  os::closeHandle(handle_);
   handle_ = -1;
 }
 
 std::error_code Listener::listen(const std::string& address) {
-  initSockets();
-  sockaddr_in addr{};
-  if (!parseAddress(address, addr)) return std::make_error_code(std::errc::invalid_argument);
-  Native s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s == static_cast<Native>(-1)) return lastError();
-  socket_ = Socket(static_cast<std::intptr_t>(s));
-#ifndef _WIN32
-  int one = 1;  // a restarted service must not wait for old connections to time out
-  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  ::fcntl(s, F_SETFD, FD_CLOEXEC);
-#else
-  BOOL exclusive = TRUE;  // no other process may steal the port
-  ::setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
-#endif
-  if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s, 16) != 0) {
-    auto ec = lastError();
+  os::initSockets();
+  auto at = parseAddress(address);
+  if (!at) return std::make_error_code(std::errc::invalid_argument);
+  os::Handle s = os::openTcp();
+  if (s == os::kInvalid) return os::lastError();
+  socket_ = Socket(s);
+  if (!os::bindAndListen(s, *at, 16)) {
+    auto ec = os::lastError();
     socket_.close();
     return ec;
   }
@@ -167,17 +115,13 @@ std::error_code Listener::listen(const std::string& address) {
 
 std::error_code Listener::accept(Socket& client) {
   for (;;) {
-    Native c = ::accept(native(socket_.handle()), nullptr, nullptr);
-    if (c != static_cast<Native>(-1)) {
-#ifndef _WIN32
-      ::fcntl(c, F_SETFD, FD_CLOEXEC);
-#endif
-      int one = 1;
-      ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-      client = Socket(static_cast<std::intptr_t>(c));
+    os::Handle c = os::acceptOne(socket_.handle());
+    if (c != os::kInvalid) {
+      os::disableNagle(c);
+      client = Socket(c);
       return {};
     }
-    if (!interrupted()) return lastError();
+    if (!os::interrupted()) return os::lastError();
   }
 }
 
@@ -186,49 +130,26 @@ void Listener::close() {
   socket_.close();
 }
 
-std::uint16_t Listener::port() const {
-  sockaddr_in addr{};
-  socklen_t len = sizeof addr;
-  if (::getsockname(native(socket_.handle()), reinterpret_cast<sockaddr*>(&addr), &len) != 0) return 0;
-  return ntohs(addr.sin_port);
-}
+std::uint16_t Listener::port() const { return os::localPort(socket_.handle()); }
 
 std::error_code connectTo(const std::string& address, Millis limit, Socket& out) {
-  initSockets();
-  sockaddr_in addr{};
-  if (!parseAddress(address, addr)) return std::make_error_code(std::errc::invalid_argument);
-  Native s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s == static_cast<Native>(-1)) return lastError();
-  Socket sock(static_cast<std::intptr_t>(s));
-#ifdef _WIN32
-  u_long nonBlocking = 1;
-  ioctlsocket(s, FIONBIO, &nonBlocking);
-#else
-  ::fcntl(s, F_SETFD, FD_CLOEXEC);
-  int flags = ::fcntl(s, F_GETFL, 0);
-  ::fcntl(s, F_SETFL, flags | O_NONBLOCK);
-#endif
-  if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-#ifdef _WIN32
-    bool pending = WSAGetLastError() == WSAEWOULDBLOCK;
-#else
-    bool pending = errno == EINPROGRESS;
-#endif
-    if (!pending) return lastError();
-    if (auto ec = waitFor(sock.handle(), POLLOUT, Clock::now() + limit, true)) return ec;
-    int err = 0;
-    socklen_t len = sizeof err;
-    ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&err), &len);
-    if (err != 0) return {err, std::system_category()};
+  os::initSockets();
+  auto to = parseAddress(address);
+  if (!to) return std::make_error_code(std::errc::invalid_argument);
+  Socket sock(os::openTcp());
+  if (!sock.valid()) return os::lastError();
+  os::setBlocking(sock.handle(), false);
+  switch (os::beginConnect(sock.handle(), *to)) {
+    case os::ConnectStart::connected:
+      break;
+    case os::ConnectStart::failed:
+      return os::lastError();
+    case os::ConnectStart::pending:
+      if (auto ec = finishConnect(sock.handle(), limit)) return ec;
+      break;
   }
-#ifdef _WIN32
-  nonBlocking = 0;
-  ioctlsocket(s, FIONBIO, &nonBlocking);
-#else
-  ::fcntl(s, F_SETFL, flags);
-#endif
-  int one = 1;
-  ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+  os::setBlocking(sock.handle(), true);
+  os::disableNagle(sock.handle());
   out = std::move(sock);
   return {};
 }

@@ -4,11 +4,7 @@ namespace tavelo {
 
 std::tm localTime(std::time_t when) {
   std::tm local{};
-#ifdef _WIN32
   localtime_s(&local, &when);
-#else
-  localtime_r(&when, &local);
-#endif
   return local;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The halves of the file helpers that differ per OS (files_posix.cpp / files_win32.cpp, chosen
+// by CMake). Internal to base/.
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace tavelo {
+
+// Writes `data` to the new file `tmp`, makes it durable and renames it over `path` with `mode`;
+// removes `tmp` when anything fails.
+std::error_code replaceThroughTemporary(const std::filesystem::path& tmp, const std::filesystem::path& path,
+                                        std::string_view data, int mode);
+
+}  // namespace tavelo

@@ -1,0 +1,60 @@
+// The file helpers' POSIX half: modes set on the open descriptor, fsync before the rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/files.h"
+#include "base/files_os.h"
+
+namespace fs = std::filesystem;
+
+namespace tavelo {
+
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+std::error_code writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& path, std::string_view data,
+                                        int mode) {
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return lastError();
+  std::error_code ec = writeAll(fd, data);
+  if (!ec && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) ec = lastError();
+  if (!ec && ::fsync(fd) != 0) ec = lastError();
+  if (::close(fd) != 0 && !ec) ec = lastError();
+  if (!ec && ::rename(tmp.c_str(), path.c_str()) != 0) ec = lastError();
+  if (ec) ::unlink(tmp.c_str());
+  return ec;
+}
+
+std::FILE* openWithMode(const fs::path& path, const char* fopenMode, int mode) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fopenMode[0] == 'w' ? O_TRUNC : O_APPEND);
+  int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, fopenMode[0] == 'w' ? "w" : "a");
+  if (!f) ::close(fd);
+  return f;
+}
+
+fs::path executablePath() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec);
+}
+
+}  // namespace tavelo

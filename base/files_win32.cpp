@@ -1,0 +1,42 @@
+// The file helpers' Windows half: files take the folder's access rules, so modes are not applied.
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "base/files.h"
+#include "base/files_os.h"
+
+namespace fs = std::filesystem;
+
+namespace tavelo {
+
+std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& path, std::string_view data,
+                                        int /*mode*/) {
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      fs::remove(tmp);
+      return std::make_error_code(std::errc::io_error);
+    }
+  }
+  if (!MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fs::remove(tmp);
+    return {static_cast<int>(GetLastError()), std::system_category()};
+  }
+  return {};
+}
+
+std::FILE* openWithMode(const fs::path& path, const char* fopenMode, int /*mode*/) {
+  return _wfopen(path.c_str(), fopenMode[0] == 'w' ? L"wb" : L"ab");
+}
+
+fs::path executablePath() {
+  wchar_t buf[32768];
+  DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+  return fs::path(std::wstring(buf, n));
+}
+
+}  // namespace tavelo

@@ -1,0 +1,11 @@
+#include "base/local_time.h"
+
+namespace tavelo {
+
+std::tm localTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return local;
+}
+
+}  // namespace tavelo

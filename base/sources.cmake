@@ -1,0 +1,28 @@
+# base's source files, listed once for the native tree and the Windows tree (cmake/windows).
+# tavelo_base_sources: the portable files plus the ones of the OS being built for.
+set(tavelo_base_portable_sources
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/flags.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/strings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/url.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf8.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write_gate.cpp
+)
+set(tavelo_base_posix_sources
+  ${CMAKE_CURRENT_LIST_DIR}/files_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_time_posix.cpp
+)
+set(tavelo_base_win32_sources
+  ${CMAKE_CURRENT_LIST_DIR}/files_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_time_win32.cpp
+)
+# The crypto helpers over OpenSSL, which has no Windows counterpart yet.
+set(tavelo_base_openssl_sources ${CMAKE_CURRENT_LIST_DIR}/crypto_openssl.cpp)
+
+if(WIN32)
+  set(tavelo_base_sources ${tavelo_base_portable_sources} ${tavelo_base_win32_sources})
+else()
+  set(tavelo_base_sources ${tavelo_base_portable_sources} ${tavelo_base_posix_sources})
+endif()
