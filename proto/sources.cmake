@@ -2,4 +2,16 @@
 set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/msg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/version.cpp
+  # typed readers and writers of the features that give the one-letter fields a meaning
+  ${CMAKE_CURRENT_LIST_DIR}/audio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/block.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/network.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/power.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/remote_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )
