@@ -123,8 +123,22 @@ struct HttpServer::Impl {
   bool listening = false;
   std::atomic<bool> serving{false};
 
+  using Parser = http::request_parser<http::string_body>;
+  enum class BodyRead { complete, tooLarge, broken };
+  // How a request ended the exchange: the connection stays for the next one, or closes (after a
+  // moment of draining when a body was refused).
+  enum class Exchange { keepAlive, close, closeAfterRefusedBody };
+
   static awaitable<std::error_code> acceptLoop(std::shared_ptr<State> st);
+  // The connection's phases, in order: each request read and answered, then the linger.
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<HttpConn> c);
+  static awaitable<bool> awaitNextRequest(HttpConn& c);
+  static awaitable<Exchange> serveRequest(State& st, HttpConn& c, beast::flat_buffer& buffer,
+                                          const std::string& remoteIp);
+  static awaitable<bool> readHeader(HttpConn& c, beast::flat_buffer& buffer, Parser& parser);
+  static awaitable<BodyRead> readBody(HttpConn& c, beast::flat_buffer& buffer, Parser& parser,
+                                      std::size_t limit);
+  static awaitable<void> linger(HttpConn& c);
   static awaitable<bool> writeResponse(HttpConn& c, const HttpResponse& res, unsigned version,
                                        bool head, bool keepAlive);
   static awaitable<HttpResponse> runHandler(State& st, const HttpRequest& req);
@@ -241,6 +255,97 @@ awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse&
   co_return true;
 }
 
+// Keep-alive: waits up to kIdleTime for the next request's first byte. False when none came.
+awaitable<bool> HttpServer::Impl::awaitNextRequest(HttpConn& c) {
+  c.deadline.expireAfter(kIdleTime);
+  auto [wec] = co_await c.socket.async_wait(Tcp::socket::wait_read, kAwait);
+  co_return !wec && !c.closed;
+}
+
+// Reads one request's header within kHeaderTime. A malformed or oversized header that arrived
+// at least in part is answered (400/431) before the caller closes. False when there is no request.
+awaitable<bool> HttpServer::Impl::readHeader(HttpConn& c, beast::flat_buffer& buffer, Parser& parser) {
+  parser.header_limit(kHeaderLimit);
+  parser.body_limit(boost::none);  // decided per path once the header is known
+  c.deadline.expireAfter(kHeaderTime);
+  auto [hec, hn] = co_await http::async_read_header(c.socket, buffer, parser, kAwait);
+  if (!hec) co_return true;
+  if (!c.closed && hec != http::error::end_of_stream && hec != asio::error::eof &&
+      hec != asio::error::connection_reset && parser.got_some()) {
+    const HttpResponse err = errorResponse(hec);
+    co_await writeResponse(c, err, 11, false, false);
+  }
+  co_return false;
+}
+
+// Reads the body up to `limit` bytes, each step bounded by kStallTime; a declared length over the
+// limit is refused without reading. Answers "Expect: 100-continue" first.
+awaitable<HttpServer::Impl::BodyRead> HttpServer::Impl::readBody(HttpConn& c, beast::flat_buffer& buffer,
+                                                                 Parser& parser, std::size_t limit) {
+  if (parser.is_done()) co_return BodyRead::complete;
+  if (auto len = parser.content_length(); len && *len > limit) co_return BodyRead::tooLarge;
+  if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    c.deadline.expireAfter(kStallTime);
+    auto [cec, cn] =
+        co_await asio::async_write(c.socket, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
+    if (cec) co_return BodyRead::broken;
+  }
+  parser.body_limit(limit);
+  while (!parser.is_done()) {
+    c.deadline.expireAfter(kStallTime);  // each step must make progress
+    auto [bec, bn] = co_await http::async_read_some(c.socket, buffer, parser, kAwait);
+    if (bec == http::error::body_limit) co_return BodyRead::tooLarge;
+    if (bec) co_return BodyRead::broken;
+  }
+  co_return BodyRead::complete;
+}
+
+// One request: header, body, handler, response.
+awaitable<HttpServer::Impl::Exchange> HttpServer::Impl::serveRequest(State& st, HttpConn& c,
+                                                                     beast::flat_buffer& buffer,
+                                                                     const std::string& remoteIp) {
+  Parser parser;
+  if (!co_await readHeader(c, buffer, parser)) co_return Exchange::close;
+
+  auto& head = parser.get();
+  HttpRequest req;
+  fillRequest(req, head, remoteIp);
+  const bool isHead = head.method() == http::verb::head;
+  const unsigned version = head.version() == 10 ? 10 : 11;
+
+  const std::size_t limit = st.handler.bodyLimit(req.path);
+  const BodyRead body = co_await readBody(c, buffer, parser, limit);
+  if (body == BodyRead::broken) co_return Exchange::close;
+  c.deadline.disarm();  // the handler may take its time
+  const bool tooLarge = body == BodyRead::tooLarge;
+  if (tooLarge) {
+    req.bodyTooLarge = true;
+  } else {
+    req.body = std::move(head.body());
+  }
+  const bool keepAlive = head.keep_alive() && !tooLarge;
+
+  const HttpResponse res = co_await runHandler(st, req);
+  if (c.closed) co_return Exchange::close;
+  if (!co_await writeResponse(c, res, version, isHead, keepAlive)) co_return Exchange::close;
+  if (keepAlive) co_return Exchange::keepAlive;
+  co_return tooLarge ? Exchange::closeAfterRefusedBody : Exchange::close;
+}
+
+// The client may still be sending the refused body; closing now could reset the connection
+// before it reads the reply. Stop sending and drain for up to kLingerTime.
+awaitable<void> HttpServer::Impl::linger(HttpConn& c) {
+  boost::system::error_code ignored;
+  c.socket.shutdown(Tcp::socket::shutdown_send, ignored);
+  c.deadline.expireAfter(kLingerTime);
+  std::vector<char> sink(16384);  // on the heap: a local array would enlarge every frame
+  for (;;) {
+    auto [rec, n] = co_await c.socket.async_read_some(asio::buffer(sink), kAwait);
+    if (rec) break;
+  }
+}
+
 awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
                                                   std::shared_ptr<HttpConn> c) {
   const auto liveId = registerLive(*st, c);
@@ -249,96 +354,12 @@ awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
 
   const std::string remoteIp = remoteIpOf(c->socket);
   beast::flat_buffer buffer;
-  bool first = true;
-  bool linger = false;
-  for (;;) {
-    if (!first && buffer.size() == 0) {
-      // Keep-alive: wait for the next request's first byte.
-      c->deadline.expireAfter(kIdleTime);
-      auto [wec] = co_await c->socket.async_wait(Tcp::socket::wait_read, kAwait);
-      if (wec || c->closed) break;
-    }
-    first = false;
-
-    http::request_parser<http::string_body> parser;
-    parser.header_limit(kHeaderLimit);
-    parser.body_limit(boost::none);  // decided per path once the header is known
-    c->deadline.expireAfter(kHeaderTime);
-    auto [hec, hn] = co_await http::async_read_header(c->socket, buffer, parser, kAwait);
-    if (hec) {
-      if (!c->closed && hec != http::error::end_of_stream && hec != asio::error::eof &&
-          hec != asio::error::connection_reset && parser.got_some()) {
-        const HttpResponse err = errorResponse(hec);
-        co_await writeResponse(*c, err, 11, false, false);
-      }
-      break;
-    }
-
-    auto& head = parser.get();
-    HttpRequest req;
-    fillRequest(req, head, remoteIp);
-    const bool isHead = head.method() == http::verb::head;
-    const unsigned version = head.version() == 10 ? 10 : 11;
-
-    const std::size_t limit = st->handler.bodyLimit(req.path);
-    bool tooLarge = false;
-    if (!parser.is_done()) {
-      if (auto len = parser.content_length(); len && *len > limit) {
-        tooLarge = true;
-      } else {
-        if (beast::iequals(head[http::field::expect], "100-continue")) {
-          static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-          c->deadline.expireAfter(kStallTime);
-          auto [cec, cn] = co_await asio::async_write(
-              c->socket, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
-          if (cec) break;
-        }
-        parser.body_limit(limit);
-        bool broken = false;
-        while (!parser.is_done()) {
-          c->deadline.expireAfter(kStallTime);  // each step must make progress
-          auto [bec, bn] = co_await http::async_read_some(c->socket, buffer, parser, kAwait);
-          if (bec == http::error::body_limit) {
-            tooLarge = true;
-            break;
-          }
-          if (bec) {
-            broken = true;
-            break;
-          }
-        }
-        if (broken) break;
-      }
-    }
-    c->deadline.disarm();  // the handler may take its time
-    if (tooLarge) {
-      req.bodyTooLarge = true;
-    } else {
-      req.body = std::move(head.body());
-    }
-    const bool keepAlive = head.keep_alive() && !tooLarge;
-
-    const HttpResponse res = co_await runHandler(*st, req);
-    if (c->closed) break;
-    if (!co_await writeResponse(*c, res, version, isHead, keepAlive)) break;
-    if (!keepAlive) {
-      linger = tooLarge;
-      break;
-    }
+  Exchange last = Exchange::keepAlive;
+  for (bool first = true; last == Exchange::keepAlive; first = false) {
+    if (!first && buffer.size() == 0 && !co_await awaitNextRequest(*c)) break;
+    last = co_await serveRequest(*st, *c, buffer, remoteIp);
   }
-
-  if (linger && !c->closed) {
-    // The client may still be sending the refused body; closing now could reset the connection
-    // before it reads the reply. Stop sending, drain for a moment, then close.
-    boost::system::error_code ignored;
-    c->socket.shutdown(Tcp::socket::shutdown_send, ignored);
-    c->deadline.expireAfter(kLingerTime);
-    std::vector<char> sink(16384);  // on the heap: a local array would enlarge every frame
-    for (;;) {
-      auto [rec, n] = co_await c->socket.async_read_some(asio::buffer(sink), kAwait);
-      if (rec) break;
-    }
-  }
+  if (last == Exchange::closeAfterRefusedBody && !c->closed) co_await linger(*c);
   c->closeNow();
 }
 

@@ -2,6 +2,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <optional>
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
@@ -53,82 +55,113 @@ std::string peerCertificateDer(SSL* ssl) {
 
 std::string describe(const std::error_code& ec) { return ec.message(); }
 
+// Ends a failed dial; a connection the deadline closed reads as a timeout.
+void failDial(WsConn& c, DialState& ds, std::error_code ec, std::string text) {
+  if (c.timedOut()) {
+    ec = std::make_error_code(std::errc::timed_out);
+    text = "tempo esgotado ao conectar";
+  }
+  c.closeNow();
+  ds.finish(nullptr, ec, text.empty() ? describe(ec) : std::move(text));
+}
+
+// The host as an IP literal, when it is one: no SNI then, and brackets around IPv6 in Host.
+std::optional<asio::ip::address> ipLiteral(const std::string& host) {
+  boost::system::error_code ec;
+  auto literal = asio::ip::make_address(host, ec);
+  if (ec) return std::nullopt;
+  return literal;
+}
+
+// Note: no temporaries with destructors inside co_await expressions in these coroutines (GCC 12
+// mishandles them). Each step returns false after failing the dial.
+
+// Step 1: resolve and connect, trying each address until the deadline closes the connection.
+awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
+  c.resolver.emplace(c.strand);
+  const std::string service = std::to_string(o.port);
+  auto [rec, endpoints] =
+      co_await c.resolver->async_resolve(o.host, service, Tcp::resolver::numeric_service, kAwait);
+  c.resolver.reset();
+  if (rec || c.isClosed()) {
+    failDial(c, ds, toStd(rec ? rec : asio::error::operation_aborted), {});
+    co_return false;
+  }
+  const auto stillOpen = [conn = &c](const boost::system::error_code&, const Tcp::endpoint&) {
+    return !conn->isClosed();
+  };
+  auto [cec, ep] = co_await asio::async_connect(c.socket(), endpoints, stillOpen, kAwait);
+  if (cec || c.isClosed()) {
+    failDial(c, ds, toStd(cec ? cec : asio::error::operation_aborted), {});
+    co_return false;
+  }
+  boost::system::error_code ignored;
+  c.socket().set_option(Tcp::no_delay(true), ignored);
+  c.remoteIp_ = remoteIpOf(c.socket());
+  co_return true;
+}
+
+// Step 2: the TLS handshake, then the caller's check of the console's certificate.
+awaitable<bool> secureChannel(WsConn& c, const WsClientOptions& o, DialState& ds) {
+  SSL* ssl = c.ws.next_layer().native_handle();
+  if (!ipLiteral(o.host)) SSL_set_tlsext_host_name(ssl, o.host.c_str());  // SNI for names only
+  auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::client, kAwait);
+  if (hec) {
+    failDial(c, ds, toStd(hec), {});
+    co_return false;
+  }
+  if (o.checkPeer) {
+    if (auto refusal = o.checkPeer(peerCertificateDer(ssl))) {
+      failDial(c, ds, std::make_error_code(std::errc::permission_denied), *refusal);
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+// The reason a console declined the upgrade, from its status and the start of its body.
+std::string upgradeRefusalText(const websocket::response_type& res) {
+  std::string text = "websocket: upgrade recusado: HTTP " + std::to_string(res.result_int());
+  std::string body = res.body().substr(0, 200);
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+  if (!body.empty()) text += ": " + body;
+  return text;
+}
+
+// Step 3: the WebSocket upgrade.
+awaitable<bool> upgradeToWebSocket(WsConn& c, const WsClientOptions& o, DialState& ds) {
+  const auto literal = ipLiteral(o.host);
+  std::string hostHeader = literal && literal->is_v6() ? "[" + o.host + "]" : o.host;
+  hostHeader += ":" + std::to_string(o.port);
+  c.ws.auto_fragment(false);
+  c.ws.write_buffer_bytes(kClientWriteBuffer);
+  c.ws.read_message_max(o.maxMessage);  // 0: no cap
+  websocket::response_type res;
+  auto [wec] = co_await c.ws.async_handshake(res, hostHeader, o.target, kAwait);
+  if (wec) {
+    std::string text;
+    if (wec == websocket::error::upgrade_declined && res.result_int() != 0) text = upgradeRefusalText(res);
+    failDial(c, ds, toStd(wec), std::move(text));
+    co_return false;
+  }
+  if (c.isClosed()) {
+    failDial(c, ds, std::make_error_code(std::errc::timed_out), {});
+    co_return false;
+  }
+  co_return true;
+}
+
 awaitable<void> dialFlow(std::shared_ptr<WsConn> c, WsClientOptions o,
                          std::shared_ptr<DialState> ds) {
-  auto fail = [&](std::error_code ec, std::string text) {
-    if (c->timedOut()) {
-      ec = std::make_error_code(std::errc::timed_out);
-      text = "tempo esgotado ao conectar";
-    }
-    c->closeNow();
-    ds->finish(nullptr, ec, text.empty() ? describe(ec) : std::move(text));
-  };
   try {
-    // Note: no temporaries with destructors inside co_await expressions (GCC 12 mishandles them).
-    c->deadline.expireAfter(o.handshakeLimit);
-    c->resolver.emplace(c->strand);
-    const std::string service = std::to_string(o.port);
-    auto [rec, endpoints] =
-        co_await c->resolver->async_resolve(o.host, service, Tcp::resolver::numeric_service, kAwait);
-    c->resolver.reset();
-    if (rec || c->isClosed()) {
-      fail(toStd(rec ? rec : asio::error::operation_aborted), {});
-      co_return;
-    }
-    // Stop trying further addresses once the deadline has closed the connection.
-    const auto stillOpen = [conn = c.get()](const boost::system::error_code&,
-                                            const Tcp::endpoint&) { return !conn->isClosed(); };
-    auto [cec, ep] = co_await asio::async_connect(c->socket(), endpoints, stillOpen, kAwait);
-    if (cec || c->isClosed()) {
-      fail(toStd(cec ? cec : asio::error::operation_aborted), {});
-      co_return;
-    }
-    boost::system::error_code ignored;
-    c->socket().set_option(Tcp::no_delay(true), ignored);
-    c->remoteIp_ = remoteIpOf(c->socket());
-
-    SSL* ssl = c->ws.next_layer().native_handle();
-    boost::system::error_code addrEc;
-    auto literal = asio::ip::make_address(o.host, addrEc);
-    if (addrEc) SSL_set_tlsext_host_name(ssl, o.host.c_str());  // SNI for names only
-    auto [hec] = co_await c->ws.next_layer().async_handshake(ssl::stream_base::client, kAwait);
-    if (hec) {
-      fail(toStd(hec), {});
-      co_return;
-    }
-    if (o.checkPeer) {
-      if (auto refusal = o.checkPeer(peerCertificateDer(ssl))) {
-        fail(std::make_error_code(std::errc::permission_denied), *refusal);
-        co_return;
-      }
-    }
-
-    std::string hostHeader = (!addrEc && literal.is_v6()) ? "[" + o.host + "]" : o.host;
-    hostHeader += ":" + std::to_string(o.port);
-    c->ws.auto_fragment(false);
-    c->ws.write_buffer_bytes(kClientWriteBuffer);
-    c->ws.read_message_max(o.maxMessage);  // 0: no cap
-    websocket::response_type res;
-    auto [wec] = co_await c->ws.async_handshake(res, hostHeader, o.target, kAwait);
-    if (wec) {
-      std::string text;
-      if (wec == websocket::error::upgrade_declined && res.result_int() != 0) {
-        text = "websocket: upgrade recusado: HTTP " + std::to_string(res.result_int());
-        std::string body = res.body().substr(0, 200);
-        while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-        if (!body.empty()) text += ": " + body;
-      }
-      fail(toStd(wec), std::move(text));
-      co_return;
-    }
-    if (c->isClosed()) {
-      fail(std::make_error_code(std::errc::timed_out), {});
-      co_return;
-    }
+    c->deadline.expireAfter(o.handshakeLimit);  // one deadline for every step of the dial
+    if (!co_await connectTcp(*c, o, *ds)) co_return;
+    if (!co_await secureChannel(*c, o, *ds)) co_return;
+    if (!co_await upgradeToWebSocket(*c, o, *ds)) co_return;
     c->deadline.disarm();
     ds->finish(c, std::error_code(), std::string());
   } catch (const std::exception& e) {
-    fail(std::make_error_code(std::errc::io_error), e.what());
+    failDial(*c, *ds, std::make_error_code(std::errc::io_error), e.what());
   }
 }
 

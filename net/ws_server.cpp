@@ -133,7 +133,12 @@ struct WsServer::Impl {
 
   static awaitable<void> acceptLoop(std::shared_ptr<State> st,
                                     std::function<void(std::error_code)> onFailure);
+  using UpgradeRequestHead = http::request<http::empty_body>;
+  // The connection's phases, in order: upgrade, then the read loop.
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
+  static awaitable<bool> upgrade(State& st, WsConn& c);
+  static awaitable<bool> admit(State& st, WsConn& c, const UpgradeRequestHead& req);
+  static awaitable<void> readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session);
   static awaitable<void> refuse(WsConn& c, unsigned status, std::string_view body);
   // Plain helpers kept out of the coroutines (see acceptLoop).
   static void reportFailure(State& st, const std::function<void(std::error_code)>& onFailure,
@@ -207,72 +212,83 @@ awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_v
   c.closeNow();
 }
 
+// Phase 1: the TLS handshake and the upgrade request, checked and accepted, under one deadline
+// (slow-loris safe). False when the connection was refused or failed; it is closed then.
+awaitable<bool> WsServer::Impl::upgrade(State& st, WsConn& c) {
+  c.deadline.expireAfter(st.options.handshakeLimit);
+  auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
+  if (hec) {
+    c.closeNow();
+    co_return false;
+  }
+  beast::flat_buffer buffer;
+  http::request_parser<http::empty_body> parser;
+  parser.header_limit(kUpgradeHeaderLimit);
+  auto [rec, n] = co_await http::async_read(c.ws.next_layer(), buffer, parser, kAwait);
+  if (rec) {
+    c.closeNow();
+    co_return false;
+  }
+  auto& req = parser.get();
+  if (!co_await admit(st, c, req)) co_return false;
+  c.ws.read_message_max(st.options.maxMessage);
+  c.ws.auto_fragment(false);
+  auto [aec] = co_await c.ws.async_accept(req, kAwait);
+  if (aec) {
+    c.closeNow();
+    co_return false;
+  }
+  co_return true;
+}
+
+// The upgrade request's path, the handler's own check, then the upgrade headers; a refused
+// request gets its reply and the connection is closed.
+awaitable<bool> WsServer::Impl::admit(State& st, WsConn& c, const UpgradeRequestHead& req) {
+  const std::string_view target(req.target().data(), req.target().size());
+  if (pathOf(target) != st.options.path) {
+    co_await refuse(c, 404, "404 page not found\n");
+    co_return false;
+  }
+  if (auto refusal = check(st, target, c.remoteIp_)) {
+    co_await refuse(c, static_cast<unsigned>(refusal->status), refusal->body);
+    co_return false;
+  }
+  if (!websocket::is_upgrade(req)) {
+    co_await refuse(c, 400, "Bad Request\n");
+    co_return false;
+  }
+  co_return true;
+}
+
+// Phase 2: messages to the session until either side ends, each read bounded by readLimit.
+// Reads run on this strand; writes are posted onto it from workers and may overlap a read.
+awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session) {
+  beast::flat_buffer rbuf;
+  for (;;) {
+    c.deadline.expireAfter(opt.readLimit);  // counted from the start of this read
+    auto [ec, size] = co_await c.ws.async_read(rbuf, kAwait);
+    if (ec) break;
+    const auto data = rbuf.cdata();
+    const bool more = session.onMessage(std::string_view(static_cast<const char*>(data.data()), data.size()),
+                                        c.ws.got_text() ? MessageKind::text : MessageKind::binary);
+    rbuf.consume(rbuf.size());
+    if (rbuf.capacity() > kShrinkReadBufferAbove) rbuf.shrink_to_fit();
+    if (!more) break;
+  }
+}
+
 awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
                                                 std::shared_ptr<WsConn> c) {
   const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;  // the server is going away; c's destructor closes the socket
   LiveSet::Entry unregister(st->live, liveId);  // declared before the session: runs after it
 
-  const WsServerOptions& opt = st->options;
   c->remoteIp_ = remoteIpOf(c->socket());
   std::unique_ptr<WsSession> session;
   try {
-    // TLS handshake and the upgrade request share one deadline (slow-loris safe).
-    c->deadline.expireAfter(opt.handshakeLimit);
-    auto [hec] = co_await c->ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
-    if (hec) {
-      c->closeNow();
-      co_return;
-    }
-    beast::flat_buffer buffer;
-    http::request_parser<http::empty_body> parser;
-    parser.header_limit(kUpgradeHeaderLimit);
-    auto [rec, n] = co_await http::async_read(c->ws.next_layer(), buffer, parser, kAwait);
-    if (rec) {
-      c->closeNow();
-      co_return;
-    }
-    auto& req = parser.get();
-    const std::string_view target(req.target().data(), req.target().size());
-    if (pathOf(target) != opt.path) {
-      co_await refuse(*c, 404, "404 page not found\n");
-      co_return;
-    }
-    if (auto refusal = check(*st, target, c->remoteIp_)) {
-      co_await refuse(*c, static_cast<unsigned>(refusal->status), refusal->body);
-      co_return;
-    }
-    if (!websocket::is_upgrade(req)) {
-      co_await refuse(*c, 400, "Bad Request\n");
-      co_return;
-    }
-    c->ws.read_message_max(opt.maxMessage);
-    c->ws.auto_fragment(false);
-    auto [aec] = co_await c->ws.async_accept(req, kAwait);
-    if (aec) {
-      c->closeNow();
-      co_return;
-    }
-    session = st->handler.open(c);
-    if (!session) {
-      c->closeNow();
-      co_return;
-    }
-
-    // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
-    beast::flat_buffer rbuf;
-    for (;;) {
-      c->deadline.expireAfter(opt.readLimit);  // counted from the start of this read
-      auto [ec, size] = co_await c->ws.async_read(rbuf, kAwait);
-      if (ec) break;
-      const auto data = rbuf.cdata();
-      const bool more = session->onMessage(
-          std::string_view(static_cast<const char*>(data.data()), data.size()),
-          c->ws.got_text() ? MessageKind::text : MessageKind::binary);
-      rbuf.consume(rbuf.size());
-      if (rbuf.capacity() > kShrinkReadBufferAbove) rbuf.shrink_to_fit();
-      if (!more) break;
-    }
+    const bool upgraded = co_await upgrade(*st, *c);
+    if (upgraded) session = st->handler.open(c);
+    if (session) co_await readLoop(st->options, *c, *session);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "net: websocket connection from %s: %s\n", c->remoteIp_.c_str(), e.what());
   } catch (...) {
