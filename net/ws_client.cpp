@@ -1,4 +1,4 @@
-// TLS WebSocket client: dial (resolve, connect, TLS, peer check, upgrade) and blocking reads.
+// TLS WebSocket client: dial (resolve, connect, TLS, peer check, upgrade).
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -8,7 +8,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -200,33 +199,6 @@ DialResult dial(Runtime& runtime, const WsClientOptions& options) {
   c->close();
   auto err = std::make_error_code(stopped ? std::errc::operation_canceled : std::errc::timed_out);
   return DialResult{nullptr, err, stopped ? "runtime parado" : "tempo esgotado ao conectar"};
-}
-
-std::error_code WsConn::read(std::string& payload, MessageKind& kind) {
-  if (rt.onIoThread()) return std::make_error_code(std::errc::resource_deadlock_would_occur);
-  if (reading_.exchange(true)) return std::make_error_code(std::errc::operation_in_progress);
-  struct Release {
-    std::atomic<bool>& flag;
-    ~Release() { flag = false; }
-  } release{reading_};
-
-  payload.clear();
-  auto buffer = asio::dynamic_buffer(payload);  // Beast reads straight into the caller's string
-  readDone_.reset();
-  asio::post(strand, [self = shared_from_this(), &buffer] {
-    if (self->closed_) {
-      self->readDone_.complete(std::make_error_code(std::errc::not_connected));
-      return;
-    }
-    self->ws.async_read(buffer, [self](const boost::system::error_code& ec, std::size_t) {
-      self->lastText_ = self->ws.got_text();
-      self->readDone_.complete(toStd(ec));
-    });
-  });
-  std::error_code ec;
-  if (!readDone_.wait(rt, ec)) return std::make_error_code(std::errc::operation_canceled);
-  kind = lastText_ ? MessageKind::text : MessageKind::binary;
-  return ec;
 }
 
 }  // namespace tavelo::net

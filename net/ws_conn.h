@@ -1,6 +1,6 @@
 #pragma once
-// Internal to net/: one TLS WebSocket connection, shared by the server (ws_server.cpp) and the
-// client (ws_client.cpp). Everything that touches the stream runs on the connection's strand
+// Internal to net/: one TLS WebSocket connection (ws_conn.cpp), shared by the server
+// (ws_server.cpp) and the client (ws_client.cpp). Everything that touches the stream runs on the connection's strand
 // (the executor of its socket); blocking callers post onto it and wait.
 #include <atomic>
 #include <memory>
@@ -34,7 +34,7 @@ class WsConn final : public WsClientConnection, public std::enable_shared_from_t
   const std::string& remoteIp() const override { return remoteIp_; }
   std::error_code write(std::string_view payload, MessageKind kind, Millis limit) override;
   void close() override;
-  std::error_code read(std::string& payload, MessageKind& kind) override;  // ws_client.cpp
+  std::error_code read(std::string& payload, MessageKind& kind) override;
 
   // --- on the strand only ---
   void closeNow();  // abrupt: shuts the TCP socket down and closes it; idempotent
