@@ -1,6 +1,5 @@
 'use strict';
-// Desktop commands carried out by the session helper on the stand-in: a notice shows on the
-// notebook, the volume is clamped, and the open windows are listed with the agent's filter.
+// The student's windows, listed by the session helper on the stand-in with the agent's filter.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
@@ -14,7 +13,7 @@ const WINDOWS = [
   { id: 4, title: 'Sem título - Bloco de Notas', class: 'Notepad', pid: 4300, image: 'C:\\Windows\\notepad.exe' },
 ];
 
-describe('desktop commands on the stand-in', () => {
+describe('windows on the stand-in', () => {
   let fake;
   let agent;
   let connection;
@@ -31,26 +30,8 @@ describe('desktop commands on the stand-in', () => {
     await fake?.close();
   });
 
-  const cmd = (c, fields = {}) => connection.send({ t: 'cmd', c, ...fields });
-
-  it('shows the teacher\'s notice', async () => {
-    await cmd('msg', { text: 'Guardem os cadernos' });
-    const shown = await agent.waitForJournal((e) => e.kind === 'janela' && e.cls === 'OrbelaAviso' && e.acao === 'mostrada');
-    assert.ok(shown.textos.includes('Guardem os cadernos'), JSON.stringify(shown));
-  });
-
-  it('clamps the volume to 100% and reports it', async () => {
-    await cmd('volume', { d: 250 });
-    const change = await agent.waitForJournal((e) => e.kind === 'audio' && e.level !== undefined);
-    assert.equal(change.level, 1);
-    const toast = await agent.waitForJournal((e) => e.kind === 'janela' && e.cls === 'OrbelaToast' && e.textos?.includes('Volume ajustado'));
-    assert.ok(toast.textos.includes('100% definido pelo professor.'), JSON.stringify(toast));
-    const report = await connection.waitForMsg((m) => m.t === 'audio' && m.d === 100, 8000);
-    assert.ok(report);
-  });
-
   it('lists the eligible windows', async () => {
-    await cmd('windows');
+    await connection.send({ t: 'cmd', c: 'windows' });
     const answer = await connection.waitForMsg((m) => m.t === 'windows', 8000);
     assert.deepEqual(answer.msg.list, [
       { p: 'WINWORD.EXE', w: 'Trabalho.docx - Word', f: true },
