@@ -87,10 +87,7 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
   });
   if (previous) previous->shutdown();  // a newer helper replaces the older one
   logging::logf("auxiliar conectado");
-  proto::Msg state;
-  state.T = "conn";
-  state.B = connected;
-  (void)conn->write(ipc::Kind::json, proto::encode(state), kHelperWriteLimit);
+  (void)conn->write(ipc::Kind::json, proto::encode(consoleLinkState(connected)), kHelperWriteLimit);
   service_.commands().helperConnected(*conn);
 
   ipc::Frame frame;

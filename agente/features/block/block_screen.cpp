@@ -1,6 +1,8 @@
 #include "agente/features/block/block_screen.h"
 
-namespace tavelo::agente::ui {
+namespace tavelo::agente::features::block {
+
+using namespace ui;
 
 namespace {
 
@@ -85,4 +87,4 @@ bool BlockScreen::isBlocked() {
   return blocked_;
 }
 
-}  // namespace tavelo::agente::ui
+}  // namespace tavelo::agente::features::block

@@ -8,18 +8,18 @@
 #include "agente/platform/compat_names.h"
 #include "agente/ui/ui_system.h"
 
-namespace tavelo::agente::ui {
+namespace tavelo::agente::features::block {
 
 inline constexpr const char* kBlockClass = compat::kBlockWindowClass;
 inline constexpr int kBlockClose = 0x8000 + 1;
 
 // Draws the block window covering `virtualScreen`; the text sits in the middle of `primary`.
-void blockLayout(Canvas& canvas, const Rect& virtualScreen, const Rect& primary);
+void blockLayout(ui::Canvas& canvas, const Rect& virtualScreen, const Rect& primary);
 
 class BlockScreen {
  public:
   using Observer = std::function<void(bool blocked)>;
-  explicit BlockScreen(IUiSystem& ui) : ui_(ui) {}
+  explicit BlockScreen(ui::IUiSystem& ui) : ui_(ui) {}
   ~BlockScreen();
 
   void setObserver(Observer observer);
@@ -29,11 +29,11 @@ class BlockScreen {
   bool isBlocked();
 
  private:
-  IUiSystem& ui_;
+  ui::IUiSystem& ui_;
   std::mutex mu_;  // held for a whole change, so block and unblock are served in turn
   bool blocked_ = false;
   Observer observer_;
-  std::shared_ptr<IWindow> window_;
+  std::shared_ptr<ui::IWindow> window_;
 };
 
-}  // namespace tavelo::agente::ui
+}  // namespace tavelo::agente::features::block

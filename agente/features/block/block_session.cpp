@@ -9,7 +9,7 @@ namespace tavelo::agente::features::block {
 void registerSession(SessionContext& context) {
   Helper& helper = context.helper;
   Toasts& toasts = context.toasts;
-  auto screen = std::make_shared<ui::BlockScreen>(helper.platform().ui);
+  auto screen = std::make_shared<BlockScreen>(helper.platform().ui);
   helper.onCommand("block", [screen](const proto::Msg&) { screen->setBlocked(true); });
   helper.onCommand("unblock", [screen, &toasts](const proto::Msg&) {
     if (!screen->isBlocked()) return;

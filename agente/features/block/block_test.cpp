@@ -56,7 +56,7 @@ TEST(Guard, LiftsABlockOnlyAfterFiveMinutesWithoutTheConsole) {
 TEST(UiKit, BlockContentSitsOnThePrimaryMonitorWithAMonitorToItsLeft) {
   ui::Canvas canvas(ui::Scale{1.0}, measurer);
   const Rect virtualScreen{-1280, 0, 1920, 1080}, primary{0, 0, 1920, 1080};
-  ui::blockLayout(canvas, virtualScreen, primary);
+  blockLayout(canvas, virtualScreen, primary);
   const auto* title = textOp(canvas.list(), "Tela bloqueada");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ((title->box.left + title->box.right) / 2, 1280 + 960);
@@ -64,28 +64,28 @@ TEST(UiKit, BlockContentSitsOnThePrimaryMonitorWithAMonitorToItsLeft) {
 }
 
 TEST_F(SimUiTest, BlockSwallowsStudentInputAndUnblockRemovesIt) {
-  ui::BlockScreen block(*ui);
+  BlockScreen block(*ui);
   std::vector<bool> seen;
   block.setObserver([&](bool b) { seen.push_back(b); });
   block.setBlocked(true);
   block.setBlocked(true);  // no second window, no second report
   EXPECT_FALSE(ui->pressKey(ui::kVkEscape));
   EXPECT_TRUE(ui->pressKey(ui::kVkEscape, true));
-  ui->requestClose(ui::kBlockClass);  // Alt+F4
-  EXPECT_TRUE(ui->find(ui::kBlockClass).has_value());
+  ui->requestClose(kBlockClass);  // Alt+F4
+  EXPECT_TRUE(ui->find(kBlockClass).has_value());
   block.setBlocked(false);
-  EXPECT_FALSE(ui->find(ui::kBlockClass).has_value());
+  EXPECT_FALSE(ui->find(kBlockClass).has_value());
   EXPECT_TRUE(ui->pressKey(ui::kVkEscape));
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SimUiTest, RacingBlockAndUnblockNeverLeaveTheScreenBlocked) {
-  ui::BlockScreen block(*ui);
+  BlockScreen block(*ui);
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { block.setBlocked(i % 2 == 0); });
   for (auto& t : threads) t.join();
   block.setBlocked(false);
-  EXPECT_TRUE(eventually([&] { return !ui->find(ui::kBlockClass); }));
+  EXPECT_TRUE(eventually([&] { return !ui->find(kBlockClass); }));
   EXPECT_TRUE(ui->pressKey(ui::kVkEscape));
 }
 

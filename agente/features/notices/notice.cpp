@@ -6,7 +6,9 @@
 
 #include "base/utf8.h"
 
-namespace tavelo::agente::ui {
+namespace tavelo::agente::features::notices {
+
+using namespace ui;
 
 namespace {
 
@@ -152,4 +154,4 @@ bool Notices::countdownCancel(std::string text, int seconds) {
   return shared_->run(model) && model->cancelled();
 }
 
-}  // namespace tavelo::agente::ui
+}  // namespace tavelo::agente::features::notices

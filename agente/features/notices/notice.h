@@ -8,7 +8,7 @@
 #include "agente/platform/compat_names.h"
 #include "agente/ui/ui_system.h"
 
-namespace tavelo::agente::ui {
+namespace tavelo::agente::features::notices {
 
 inline constexpr const char* kNoticeClass = compat::kNoticeWindowClass;
 inline constexpr int kNoticeClose = 0x8000 + 2;
@@ -21,11 +21,11 @@ struct NoticeView {
 };
 
 // Draws the notice on a `width` × `height` client; returns the button's rectangle.
-Rect noticeLayout(Canvas& canvas, const NoticeView& view, int width, int height);
+Rect noticeLayout(ui::Canvas& canvas, const NoticeView& view, int width, int height);
 
 class Notices {
  public:
-  explicit Notices(IUiSystem& ui);
+  explicit Notices(ui::IUiSystem& ui);
 
   // Replaces the current notice and returns at once.
   void show(std::string text);
@@ -40,4 +40,4 @@ class Notices {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace tavelo::agente::ui
+}  // namespace tavelo::agente::features::notices

@@ -16,7 +16,7 @@ bool closesWindows(const proto::Msg& closewin) { return closewin.Text != "routin
 
 void registerSession(SessionContext& context) {
   Helper& helper = context.helper;
-  auto notices = std::make_shared<ui::Notices>(helper.platform().ui);
+  auto notices = std::make_shared<Notices>(helper.platform().ui);
   helper.onCommand("msg", [notices](const proto::Msg& m) { notices->show(noticeText(m)); });
   helper.onCommand("msgclear", [notices](const proto::Msg&) { notices->closeCurrent(); });
   // Closing the student's windows takes the teacher's notice with them.

@@ -8,6 +8,7 @@ namespace tavelo::agente {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace features::notices;
 
 TEST(UiKit, NoticeSwitchesToTheSmallerFontForLongTexts) {
   struct Case {
@@ -17,16 +18,16 @@ TEST(UiKit, NoticeSwitchesToTheSmallerFontForLongTexts) {
   for (const auto& c : cases) {
     ui::Canvas canvas(ui::Scale{1.0}, measurer);
     const std::string text(c.length, 'a');
-    ui::noticeLayout(canvas, ui::NoticeView{text, false, 0, false}, 1920, 1080);
+    noticeLayout(canvas, NoticeView{text, false, 0, false}, 1920, 1080);
     ASSERT_NE(textOp(canvas.list(), text), nullptr);
     EXPECT_EQ(textOp(canvas.list(), text)->font.h, c.height);
   }
 }
 
 TEST_F(SimUiTest, CountdownRunsOutAndIgnoresKeys) {
-  ui::Notices notices(*ui);
+  Notices notices(*ui);
   std::thread keys([&] {
-    eventually([&] { return ui->find(ui::kNoticeClass).has_value(); });
+    eventually([&] { return ui->find(kNoticeClass).has_value(); });
     for (int vk : {ui::kVkEscape, ui::kVkReturn, ui::kVkSpace}) ui->pressKey(vk);
   });
   EXPECT_FALSE(notices.countdownCancel("Fim da aula", 3));  // 3 s at 50x: 60 ms
@@ -34,14 +35,14 @@ TEST_F(SimUiTest, CountdownRunsOutAndIgnoresKeys) {
 }
 
 TEST_F(SimUiTest, CountdownCancelledByTheButton) {
-  ui::Notices notices(*ui);
+  Notices notices(*ui);
   std::thread student([&] {
     // Found once painted: a window that exists but has not drawn yet has no button to click.
     ASSERT_TRUE(eventually([&] {
-      auto v = ui->find(ui::kNoticeClass);
+      auto v = ui->find(kNoticeClass);
       return v && textOp(v->list, "Cancelar");
     }));
-    auto view = *ui->find(ui::kNoticeClass);
+    auto view = *ui->find(kNoticeClass);
     const auto* button = textOp(view.list, "Cancelar");
     ASSERT_NE(button, nullptr);
     ui->click((button->box.left + button->box.right) / 2, (button->box.top + button->box.bottom) / 2);
@@ -51,23 +52,23 @@ TEST_F(SimUiTest, CountdownCancelledByTheButton) {
 }
 
 TEST_F(SimUiTest, PlainNoticeClosesOnEscAndANewOneReplacesIt) {
-  ui::Notices notices(*ui);
+  Notices notices(*ui);
   notices.show("primeiro");
   ASSERT_TRUE(eventually([&] {
-    auto v = ui->find(ui::kNoticeClass);
+    auto v = ui->find(kNoticeClass);
     return v && textOp(v->list, "primeiro");
   }));
   notices.show("segundo");
   ASSERT_TRUE(eventually([&] {
-    auto v = ui->find(ui::kNoticeClass);
+    auto v = ui->find(kNoticeClass);
     return v && textOp(v->list, "segundo");
   }));
   const auto windows = ui->windows();
   EXPECT_EQ(
-      std::count_if(windows.begin(), windows.end(), [](const auto& v) { return v.desc.className == ui::kNoticeClass; }),
+      std::count_if(windows.begin(), windows.end(), [](const auto& v) { return v.desc.className == kNoticeClass; }),
       1);
   ui->pressKey(ui::kVkEscape);
-  EXPECT_TRUE(eventually([&] { return !ui->find(ui::kNoticeClass); }));
+  EXPECT_TRUE(eventually([&] { return !ui->find(kNoticeClass); }));
 }
 
 }  // namespace
