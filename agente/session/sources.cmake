@@ -6,4 +6,4 @@ list(APPEND AGENTE_LINKED
   ${dir}/toast.cpp
   ${dir}/toasts.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/toast_test.cpp ${dir}/tests/task_runner_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/toast_test.cpp)
