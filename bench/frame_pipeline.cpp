@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "agente/capture.h"
-#include "agente/capture_scale.h"
-#include "agente/capture_signature.h"
-#include "agente/jpeg.h"
+#include "agente/features/screens/frame_rules.h"
+#include "agente/features/screens/frame_scale.h"
+#include "agente/features/screens/signature.h"
+#include "agente/platform/jpeg.h"
 #include "agente/platform/sim/sim_screen.h"
 
 using namespace tavelo::agente;

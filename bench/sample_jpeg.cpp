@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "agente/jpeg.h"
+#include "agente/platform/jpeg.h"
 
 namespace tavelo::bench {
 

@@ -3,8 +3,8 @@
 // quality option, so the quality is not checked here.)
 #include <gtest/gtest.h>
 
-#include "agente/capture.h"
-#include "agente/jpeg.h"
+#include "agente/features/screens/frame_rules.h"
+#include "agente/platform/jpeg.h"
 #include "agente/platform/win32/win32_parts.h"
 
 using namespace tavelo::agente;

@@ -1,0 +1,28 @@
+#include "agente/features/audio/audio.h"
+#include "agente/features/audio/messages.h"
+#include "base/files.h"
+#include "base/log.h"
+
+namespace tavelo::agente::features::audio {
+
+namespace {
+
+// The limit the session's volume limiter reads from the data directory.
+constexpr const char* kVolumeLimitFile = "volmax.txt";
+
+void setVolumeLimit(const std::filesystem::path& dataDir, std::int64_t percent) {
+  const std::string text = std::to_string(percent);
+  if (auto ec = writeFileAtomic(dataDir / kVolumeLimitFile, text, kModePublic))
+    logging::logf("%s: %s", kVolumeLimitFile, ec.message().c_str());
+  logging::logf("limite de volume: %lld%%", static_cast<long long>(percent));
+}
+
+}  // namespace
+
+void registerService(ServiceContext& context) {
+  Service& service = context.service;
+  context.commands.onCommand("volmax",
+                             [&service](const proto::Msg& m) { setVolumeLimit(service.dataDir(), readPercent(m)); });
+}
+
+}  // namespace tavelo::agente::features::audio

@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_LINKED ${dir}/network_service.cpp ${dir}/setserver.cpp)
+list(APPEND AGENTE_TESTS ${dir}/network_test.cpp)

@@ -1,0 +1,43 @@
+#pragma once
+// The teacher's notice ("AVISO DO PROFESSOR") over the primary monitor, and its countdown form
+// with a "Cancelar" button. At most one notice window exists; a new one replaces the current.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "agente/platform/compat_names.h"
+#include "agente/ui/ui_system.h"
+
+namespace tavelo::agente::features::notices {
+
+inline constexpr const char* kNoticeClass = compat::kNoticeWindowClass;
+inline constexpr int kNoticeClose = 0x8000 + 2;
+
+struct NoticeView {
+  std::string text;
+  bool countdown = false;
+  int remain = 0;
+  bool hover = false;
+};
+
+// Draws the notice on a `width` × `height` client; returns the button's rectangle.
+Rect noticeLayout(ui::Canvas& canvas, const NoticeView& view, int width, int height);
+
+class Notices {
+ public:
+  explicit Notices(ui::IUiSystem& ui);
+
+  // Replaces the current notice and returns at once.
+  void show(std::string text);
+  // Replaces the current notice with a countdown and waits for it: true when the student
+  // cancelled, false when the time ran out or the window closed otherwise (or never opened).
+  bool countdownCancel(std::string text, int seconds);
+  // Asks the current notice, if any, to close.
+  void closeCurrent();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace tavelo::agente::features::notices

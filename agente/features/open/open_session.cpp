@@ -1,0 +1,38 @@
+#include "agente/features/open/apps.h"
+#include "agente/features/open/messages.h"
+#include "agente/features/open/open.h"
+#include "agente/features/open/urls.h"
+#include "base/log.h"
+
+namespace tavelo::agente::features::open {
+
+namespace {
+
+using namespace ui;
+
+void openSite(const SessionContext& context, const SiteRequest& site) {
+  context.toasts.show({glyph::globe, colBlue, "Abrindo um site", siteLabel(site.address)});
+  auto result = openURLIn(context.helper.platform().shell, site.browser, site.address);
+  if (result.opened && result.fellBack)
+    logging::logf("navegador \"%s\" indisponivel: abri no padrao", site.browser.c_str());
+  if (result.opened) return;
+  logging::logf("endereco recusado: \"%s\"", site.address.c_str());
+  context.toasts.show({glyph::warning, colAmber, "Endereço não aberto", "O professor enviou um endereço inválido."});
+}
+
+void openProgram(const SessionContext& context, const std::string& commandLine) {
+  const std::string label = appLabel(commandLine);
+  context.toasts.show({glyph::apps, colViolet, "Abrindo um aplicativo", label});
+  if (openApp(context.helper.platform().shell, commandLine)) return;
+  logging::logf("nao consegui abrir: \"%s\"", commandLine.c_str());
+  context.toasts.show({glyph::warning, colAmber, "Aplicativo não aberto", "Não foi possível iniciar " + label + "."});
+}
+
+}  // namespace
+
+void registerSession(SessionContext& context) {
+  context.helper.onCommand("url", [context](const proto::Msg& m) { openSite(context, readSiteRequest(m)); });
+  context.helper.onCommand("run", [context](const proto::Msg& m) { openProgram(context, readProgram(m)); });
+}
+
+}  // namespace tavelo::agente::features::open

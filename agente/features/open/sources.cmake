@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_LINKED ${dir}/apps.cpp ${dir}/open_session.cpp ${dir}/urls.cpp)
+list(APPEND AGENTE_TESTS ${dir}/open_test.cpp)

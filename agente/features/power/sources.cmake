@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_LINKED ${dir}/power_service.cpp ${dir}/power_session.cpp)
+list(APPEND AGENTE_TESTS ${dir}/power_test.cpp)

@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_LINKED ${dir}/keys.cpp ${dir}/pointer.cpp ${dir}/remote_input_session.cpp)
+list(APPEND AGENTE_TESTS ${dir}/remote_input_test.cpp)

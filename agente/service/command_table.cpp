@@ -1,0 +1,81 @@
+#include "agente/service/command_table.h"
+
+#include <cassert>
+
+namespace tavelo::agente {
+
+namespace {
+
+void runAll(const std::multimap<std::string, CommandTable::Handler>& handlers, const std::string& key,
+            const proto::Msg& msg) {
+  auto [first, last] = handlers.equal_range(key);
+  for (auto it = first; it != last; ++it) it->second(msg);
+}
+
+}  // namespace
+
+void CommandTable::onCommand(const std::string& c, Handler handler) {
+  [[maybe_unused]] const bool added = commands_.emplace(c, std::move(handler)).second;
+  assert(added && "one capability owns a command");
+}
+
+void CommandTable::onPassing(const std::string& c, Handler handler) { passing_.emplace(c, std::move(handler)); }
+
+void CommandTable::onHelperCommand(const std::string& c, Handler handler) {
+  [[maybe_unused]] const bool added = helperCommands_.emplace(c, std::move(handler)).second;
+  assert(added && "one capability owns a command");
+}
+
+void CommandTable::onHelperReport(const std::string& t, Handler handler) { reports_.emplace(t, std::move(handler)); }
+
+void CommandTable::onHelperConnected(HelperConnected hook) { helperConnected_.push_back(std::move(hook)); }
+
+void CommandTable::onStateReport(StateFiller filler) { stateFillers_.push_back(std::move(filler)); }
+
+void CommandTable::onTick(Tick tick) { ticks_.push_back(std::move(tick)); }
+
+void CommandTable::onLocalRequest(ipc::Kind kind, LocalRequest serve) {
+  localRequests_[static_cast<char>(kind)] = std::move(serve);
+}
+
+bool CommandTable::consumeFromConsole(const proto::Msg& msg) const {
+  if (msg.T != "cmd") return false;
+  if (auto it = commands_.find(msg.C); it != commands_.end()) {
+    it->second(msg);
+    return true;
+  }
+  runAll(passing_, msg.C, msg);
+  return false;
+}
+
+bool CommandTable::consumeFromHelper(const proto::Msg& msg) const {
+  if (msg.T == "cmd") {
+    if (auto it = helperCommands_.find(msg.C); it != helperCommands_.end()) {
+      it->second(msg);
+      return true;
+    }
+  }
+  runAll(reports_, msg.T, msg);
+  return false;
+}
+
+void CommandTable::helperConnected(ipc::Conn& helper) const {
+  for (const auto& hook : helperConnected_) hook(helper);
+}
+
+void CommandTable::fillState(proto::Msg& state) const {
+  for (const auto& filler : stateFillers_) filler(state);
+}
+
+void CommandTable::tick(std::chrono::steady_clock::time_point now) const {
+  for (const auto& tick : ticks_) tick(now);
+}
+
+bool CommandTable::serveLocalRequest(char kind, ipc::Conn& client) const {
+  auto it = localRequests_.find(kind);
+  if (it == localRequests_.end()) return false;
+  it->second(client);
+  return true;
+}
+
+}  // namespace tavelo::agente

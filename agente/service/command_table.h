@@ -1,0 +1,65 @@
+#pragma once
+// Where the service's capabilities plug in. The service reads every console message and every
+// message of the session helper, and asks this table what to do with it; a capability registers
+// its hooks once, before any connection starts, and the table is only read afterwards.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ipc/conn.h"
+#include "proto/msg.h"
+
+namespace tavelo::agente {
+
+class CommandTable {
+ public:
+  using Handler = std::function<void(const proto::Msg&)>;
+  using HelperConnected = std::function<void(ipc::Conn& helper)>;
+  using StateFiller = std::function<void(proto::Msg& state)>;
+  using Tick = std::function<void(std::chrono::steady_clock::time_point now)>;
+  using LocalRequest = std::function<void(ipc::Conn& client)>;
+
+  // A console command ("cmd" by its `c`) the service carries out itself; it never reaches the
+  // helper. One capability owns a command.
+  void onCommand(const std::string& c, Handler handler);
+  // Sees a console command on its way to the helper, which still gets it byte for byte.
+  void onPassing(const std::string& c, Handler handler);
+  // A command of the session helper ("cmd" by its `c`) the service consumes; it never reaches
+  // the console.
+  void onHelperCommand(const std::string& c, Handler handler);
+  // Sees a helper message (by its `t`) on its way to the console.
+  void onHelperReport(const std::string& t, Handler handler);
+  // Called for a newly authenticated helper, after the service told it the console's state; the
+  // hook may write to it (with the helper's write limit) to bring it up to date.
+  void onHelperConnected(HelperConnected hook);
+  // Adds its fields to the "state" the console gets when a user's helper says hello.
+  void onStateReport(StateFiller filler);
+  // Called every 2 s by the service's guard.
+  void onTick(Tick tick);
+  // Serves a desktop program's one-off request on the local channel, told by the kind of its
+  // first frame; the service closes the connection afterwards.
+  void onLocalRequest(ipc::Kind kind, LocalRequest serve);
+
+  // ---- used by the service ----
+  // Whether a console command was consumed; observers of a passing command have run otherwise.
+  bool consumeFromConsole(const proto::Msg& msg) const;
+  // Whether a helper message was consumed; observers of a passing report have run otherwise.
+  bool consumeFromHelper(const proto::Msg& msg) const;
+  void helperConnected(ipc::Conn& helper) const;
+  void fillState(proto::Msg& state) const;
+  void tick(std::chrono::steady_clock::time_point now) const;
+  // Whether a capability served a local client whose first frame is of `kind`.
+  bool serveLocalRequest(char kind, ipc::Conn& client) const;
+
+ private:
+  std::map<std::string, Handler> commands_, helperCommands_;
+  std::multimap<std::string, Handler> passing_, reports_;
+  std::vector<HelperConnected> helperConnected_;
+  std::vector<StateFiller> stateFillers_;
+  std::vector<Tick> ticks_;
+  std::map<char, LocalRequest> localRequests_;
+};
+
+}  // namespace tavelo::agente

@@ -1,0 +1,132 @@
+// The console connection: the reconnecting loop, the life of one connection, and what becomes of
+// each message read from it.
+#include "agente/service/service.h"
+#include "agente/service/identity.h"
+#include "agente/service/reconnect.h"
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "base/url.h"
+#include "proto/version.h"
+
+namespace tavelo::agente {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Accepts only the certificate whose fingerprint the configuration pins.
+std::optional<std::string> pinCheck(const std::string& fingerprint, std::string_view der) {
+  if (der.empty()) return "sem certificado";
+  if (hexEncode(crypto::sha256(der)) != fingerprint) return "certificado do professor nao confere com o fixado em agente.cfg";
+  return std::nullopt;
+}
+
+bool splitServer(const std::string& server, std::string& host, std::uint16_t& port) {
+  std::string portText;
+  if (!splitHostPort(server, host, portText)) return false;
+  auto n = parseInt(portText);
+  if (!n || *n <= 0 || *n > 65535) return false;
+  port = static_cast<std::uint16_t>(*n);
+  return true;
+}
+
+}  // namespace
+
+void Service::wsLoop(std::stop_token stop) {
+  ReconnectSchedule schedule;
+  while (!stop.stop_requested()) {
+    const auto started = SteadyClock::now();
+    const SessionEnd end = session(stop);
+    logging::logf("desconectado do professor: %s", end.error.c_str());
+    if (end.connected) schedule.connected();
+    const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started);
+    // Searching for a console that moved arrives with the network search; until then the
+    // loop keeps trying the address it has.
+    (void)schedule.sessionEnded(lasted, SteadyClock::now());
+    if (!p_.clock.sleepOrStop(stop, schedule.nextWait())) return;
+  }
+}
+
+proto::Msg Service::buildHello() {
+  proto::Msg hello;
+  hello.T = "hello";
+  hello.Ver = std::string(proto::kAgentVersion);
+  hello.ID = id_;
+  hello.Host = p_.host.computerName();
+  hello.Macs = macs(p_.net.adapters().value_or(std::vector<Adapter>{}));
+  hello.Ed = windowsEdition();
+  with([&](ServiceState& s) {
+    hello.User = s.user;
+    hello.Adm = s.adm;
+    hello.ScreenW = s.sw;
+    hello.ScreenH = s.sh;
+  });
+  return hello;
+}
+
+std::error_code Service::wsJSON(net::WsClientConnection& conn, const proto::Msg& msg) {
+  std::lock_guard lock(wsMu_);
+  return conn.write(proto::encode(msg), net::MessageKind::text, kJsonWriteLimit);
+}
+
+void Service::setConsole(std::shared_ptr<net::WsClientConnection> conn) {
+  std::lock_guard lock(wsMu_);
+  ws_ = std::move(conn);
+}
+
+void Service::heartbeat(std::stop_token stop, std::shared_ptr<net::WsClientConnection> conn) {
+  proto::Msg hb;
+  hb.T = "hb";
+  while (p_.clock.sleepOrStop(stop, kHeartbeat))
+    if (wsJSON(*conn, hb)) return;
+}
+
+Service::SessionEnd Service::session(std::stop_token stop) {
+  net::WsClientOptions options;
+  if (!splitServer(cfg_.server, options.host, options.port)) return {"endereco invalido: " + cfg_.server, false};
+  options.target = "/agent?token=" + escapeQueryComponent(cfg_.token);
+  options.checkPeer = [fp = cfg_.fingerprint](std::string_view der) { return pinCheck(fp, der); };
+  net::DialResult dialed = net::dial(runtime_, options);
+  if (!dialed.connection) return {dialed.errorText.empty() ? dialed.error.message() : dialed.errorText, false};
+  auto conn = dialed.connection;
+
+  if (auto ec = wsJSON(*conn, buildHello())) {
+    conn->close();
+    return {ec.message(), false};
+  }
+  setConsole(conn);
+  with([](ServiceState& s) { s.connected = true; });
+  logging::logf("conectado a %s", cfg_.server.c_str());
+  addresses_.saveLastServer(addresses_.cfgOrig(), cfg_.server);
+  tellHelperConn(true);
+
+  // The heartbeat closes the connection when the service stops, which ends the read below.
+  std::stop_callback closeOnStop(stop, [conn] { conn->close(); });
+  std::jthread beat([this, conn](std::stop_token s) { heartbeat(s, conn); });
+  std::string payload;
+  net::MessageKind kind;
+  std::error_code readError;
+  while (!(readError = conn->read(payload, kind))) dispatch(kind, payload);
+
+  beat.request_stop();
+  beat.join();
+  setConsole(nullptr);
+  with([](ServiceState& s) {
+    s.connected = false;
+    s.disconnectedAt = SteadyClock::now();
+  });
+  tellHelperConn(false);
+  conn->close();
+  return {readError.message(), true};
+}
+
+void Service::dispatch(net::MessageKind kind, std::string_view bytes) {
+  if (kind == net::MessageKind::binary) return toHelper(ipc::Kind::binary, bytes);
+  auto msg = proto::decode(bytes);
+  if (!msg) return;
+  if (commands_.consumeFromConsole(*msg)) return;
+  toHelper(ipc::Kind::json, bytes);  // byte for byte
+}
+
+}  // namespace tavelo::agente

@@ -1,0 +1,65 @@
+#include "agente/service/launcher.h"
+
+#include "base/log.h"
+
+namespace tavelo::agente {
+
+void Launcher::ensureHelper() {
+  std::lock_guard lock(mu_);
+  if (isService_)
+    ensureServiceHelper();
+  else
+    ensureChildHelper();
+}
+
+void Launcher::stopHelper() {
+  std::lock_guard lock(mu_);
+  stopLocked();
+}
+
+void Launcher::stopLocked() {
+  if (child_) child_->kill();
+  child_.reset();
+  session_ = ISessions::kNoSession;
+}
+
+void Launcher::ensureServiceHelper() {
+  const std::uint32_t active = p_.sessions.activeConsoleSession();
+  if (active == ISessions::kNoSession) return stopLocked();
+  if (child_ && child_->running() && session_ == active) return;
+  stopLocked();  // it died, or the console session changed (fast user switching)
+  const std::string commandLine = "\"" + p_.host.executablePath().string() + "\" -sessao -secret " + secret_;
+  std::string error;
+  auto started = p_.sessions.startAsSessionUser(active, commandLine, error);
+  if (!started) {
+    // Nobody logged on yet is the normal case before logon: no log line for it.
+    if (!error.empty()) report(error);
+    return;
+  }
+  report({});
+  child_ = std::move(started);
+  session_ = active;
+  logging::logf("auxiliar iniciado na sessao %u", active);
+}
+
+void Launcher::ensureChildHelper() {
+  if (child_ && child_->running()) return;
+  child_.reset();
+  std::string error;
+  auto started = p_.processes.startSelf({"-sessao", "-secret", secret_}, error);
+  if (!started) return report(error.empty() ? "falha ao iniciar" : error);
+  report({});
+  child_ = std::move(started);
+}
+
+void Launcher::report(const std::string& error) {
+  if (error.empty()) {
+    lastErr_.clear();
+    return;
+  }
+  if (error == lastErr_) return;
+  lastErr_ = error;
+  logging::logf("auxiliar: %s", error.c_str());
+}
+
+}  // namespace tavelo::agente

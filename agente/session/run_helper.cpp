@@ -1,0 +1,48 @@
+#include "agente/session/run_helper.h"
+
+#include <thread>
+
+#include "base/log.h"
+
+namespace tavelo::agente {
+
+namespace {
+
+constexpr int kConnectAttempts = 20;
+constexpr std::chrono::milliseconds kConnectLimit{2000};
+
+std::error_code connectToService(Platform& p, ipc::Socket& socket) {
+  std::error_code ec;
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::seconds(1));
+    ec = ipc::connectTo(p.host.localChannelAddress(), kConnectLimit, socket);
+    if (!ec) return {};
+  }
+  return ec;
+}
+
+}  // namespace
+
+int runHelper(Platform& platform, const std::string& secret, const RegisterSessionFeatures& registerFeatures) {
+  ipc::Socket socket;
+  if (auto ec = connectToService(platform, socket)) {
+    logging::logf("auxiliar: servico indisponivel: %s", ec.message().c_str());
+    return 1;
+  }
+  auto channel = std::make_shared<ipc::Conn>(std::move(socket));
+  if (auto ec = channel->write(ipc::Kind::auth, secret)) {
+    logging::logf("auxiliar: %s", ec.message().c_str());
+    return 1;
+  }
+  Helper helper(platform, channel);
+  Toasts toasts(platform.ui);
+  TaskRunner tasks;  // declared last: its tasks are joined before what they use goes away
+  helper.onCommand("toast", [&toasts](const proto::Msg& m) { toasts.showWarning(readWarning(m)); });
+  registerFeatures(helper, tasks, toasts);
+  helper.run();  // a task that finds the channel gone ends this read through helper.disconnect()
+  tasks.stopAll();
+  channel->shutdown();
+  return 0;  // the service starts a new helper when it needs one
+}
+
+}  // namespace tavelo::agente

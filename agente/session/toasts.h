@@ -1,0 +1,43 @@
+#pragma once
+// The session's toast, shared by every capability, and the warnings the service asks for by key
+// (a "toast" command): each capability registers the text of its own keys.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "agente/session/toast.h"
+#include "proto/msg.h"
+
+namespace tavelo::agente {
+
+struct ToastText {
+  char32_t glyph;
+  ui::Color accent;
+  std::string title, text;
+};
+
+// The "toast" command the service sends: the key names the warning, the text fills it in.
+struct WarningRequest {
+  std::string key, text;
+};
+proto::Msg warningCommand(const WarningRequest& request);
+WarningRequest readWarning(const proto::Msg& msg);
+
+class Toasts {
+ public:
+  using Warning = std::function<ToastText(const std::string& text)>;
+
+  explicit Toasts(ui::IUiSystem& ui) : toast_(ui) {}
+
+  void show(const ToastText& t) { toast_.show(t.glyph, t.accent, t.title, t.text); }
+  void onWarning(const std::string& key, Warning warning) { warnings_[key] = std::move(warning); }
+  // Shows the warning of the request's key; nothing for a key nobody registered.
+  void showWarning(const WarningRequest& request);
+
+ private:
+  ui::Toast toast_;
+  std::map<std::string, Warning> warnings_;
+};
+
+}  // namespace tavelo::agente

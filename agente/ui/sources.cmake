@@ -1,0 +1,5 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_UI_KIT ${dir}/canvas.cpp ${dir}/display_list.cpp ${dir}/scale.cpp ${dir}/text_measurer.cpp)
+# The stand-in paints display lists itself; Windows draws them with GDI.
+list(APPEND AGENTE_UI_RASTER ${dir}/rasterise.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/ui_kit_test.cpp)
