@@ -45,15 +45,16 @@ std::pair<std::string, std::error_code> readAll(std::string_view bytes) {
   FUZZ_CHECK(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0);
   Conn writer{Socket(ends[0])};
   Socket copy(ends[1]);
-  std::size_t copied = 0;
+  std::string out;
   Frame frame;
   std::error_code ec;
   while (!(ec = reader.read(frame, kLimit))) {
     FUZZ_CHECK(!writer.write(frame.kind, frame.payload, kLimit));
-    copied += kHeaderSize + frame.payload.size();
+    // Taken off at once: a socket buffer holds only a few dozen small writes.
+    const std::size_t before = out.size();
+    out.resize(before + kHeaderSize + frame.payload.size());
+    FUZZ_CHECK(!copy.readExact(out.data() + before, out.size() - before, kLimit));
   }
-  std::string out(copied, '\0');
-  FUZZ_CHECK(!copy.readExact(out.data(), copied, kLimit));
   return {std::move(out), ec};
 }
 
