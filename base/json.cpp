@@ -44,14 +44,16 @@ bool readString(const Json& object, std::string_view key, std::string& out) {
 bool readInt(const Json& object, std::string_view key, std::int64_t& out) {
   const Json* v = present(object, key);
   if (!v) return true;
-  if (v->is_number_integer()) {
-    out = v->get<std::int64_t>();
-    return true;
-  }
+  // Unsigned first: is_number_integer() is true for unsigned numbers too, and reading one above
+  // the int64 range as signed would wrap it into a negative value.
   if (v->is_number_unsigned()) {
     auto u = v->get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(INT64_MAX)) return false;
     out = static_cast<std::int64_t>(u);
+    return true;
+  }
+  if (v->is_number_integer()) {
+    out = v->get<std::int64_t>();
     return true;
   }
   return false;  // fractions and other types do not fit an integer field

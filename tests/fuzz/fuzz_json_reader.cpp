@@ -63,10 +63,7 @@ void checkReaders(const Json& object, const std::string& key) {
   const bool stringList = v && v->is_array() && std::all_of(v->begin(), v->end(), [](const Json& e) { return e.is_string(); });
   const bool signedInt = v && (v->is_number_integer() && (!v->is_number_unsigned() || v->get<std::uint64_t>() <= INT64_MAX));
   checkReader<std::string>(object, key, readString, v && v->is_string(), "sentinel");
-  // Known fault waiting for its fix (pending/json_reader/int_above_int64_max): readInt wraps a
-  // member above the largest int64 into a negative number. Drop this exception with the fix.
-  const bool knownWrap = v && v->is_number_unsigned() && v->get<std::uint64_t>() > INT64_MAX;
-  if (!knownWrap) checkReader<std::int64_t>(object, key, readInt, signedInt, -12345);
+  checkReader<std::int64_t>(object, key, readInt, signedInt, -12345);
   checkReader<bool>(object, key, readBool, v && v->is_boolean(), true);
   checkReader<std::vector<std::string>>(object, key, readStringList, stringList, {"sentinel"});
   // Doubles: an integer member reads as its nearest double, so compare after conversion.

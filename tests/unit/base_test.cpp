@@ -152,6 +152,25 @@ TEST(Json, MatchesKeysExactlyFirstThenWithoutCase) {
   EXPECT_FALSE(json::parse("{"));
 }
 
+TEST(Json, IntegerMembersReadOnlyWithinTheSignedRange) {
+  struct Case {
+    const char* doc;
+    bool accepted;
+    std::int64_t value;
+  };
+  const Case cases[] = {
+      {R"({"d":9223372036854775807})", true, INT64_MAX},
+      {R"({"d":-9223372036854775808})", true, INT64_MIN},
+      {R"({"d":9223372036854775808})", false, 7},  // one above: refused, never wrapped
+      {R"({"d":18446744073709551615})", false, 7},
+  };
+  for (const auto& c : cases) {
+    std::int64_t n = 7;
+    EXPECT_EQ(json::readInt(*json::parse(c.doc), "d", n), c.accepted) << c.doc;
+    EXPECT_EQ(n, c.value) << c.doc;
+  }
+}
+
 TEST(Json, QuotedTextReadsBackAsTheSanitisedText) {
   // Escapes at either end and next to each other, characters of every length, malformed bytes
   // between plain runs: each must read back as the text with U+FFFD for what was malformed.
