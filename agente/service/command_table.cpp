@@ -63,7 +63,7 @@ void CommandTable::helperConnected(ipc::Conn& helper) const {
   for (const auto& hook : helperConnected_) hook(helper);
 }
 
-void CommandTable::fillState(proto::Msg& state) const {
+void CommandTable::fillState(proto::BlockState& state) const {
   for (const auto& filler : stateFillers_) filler(state);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ipc/conn.h"
+#include "proto/block.h"
 #include "proto/msg.h"
 
 namespace tavelo::agente {
@@ -17,7 +18,7 @@ class CommandTable {
  public:
   using Handler = std::function<void(const proto::Msg&)>;
   using HelperConnected = std::function<void(ipc::Conn& helper)>;
-  using StateFiller = std::function<void(proto::Msg& state)>;
+  using StateFiller = std::function<void(proto::BlockState& state)>;
   using Tick = std::function<void(std::chrono::steady_clock::time_point now)>;
   using LocalRequest = std::function<void(ipc::Conn& client)>;
 
@@ -48,7 +49,7 @@ class CommandTable {
   // Whether a helper message was consumed; observers of a passing report have run otherwise.
   bool consumeFromHelper(const proto::Msg& msg) const;
   void helperConnected(ipc::Conn& helper) const;
-  void fillState(proto::Msg& state) const;
+  void fillState(proto::BlockState& state) const;
   void tick(std::chrono::steady_clock::time_point now) const;
   // Whether a capability served a local client whose first frame is of `kind`.
   bool serveLocalRequest(char kind, ipc::Conn& client) const;

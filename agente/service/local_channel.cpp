@@ -108,7 +108,8 @@ void LocalChannel::onHelperJson(const std::string& payload) {
   auto msg = proto::decode(payload);
   if (!msg) return;
   if (msg->T == "hello") return onHelperHello(*msg);
-  if (msg->T == "state" && !msg->User.empty()) service_.with([&](ServiceState& s) { s.user = msg->User; });
+  if (auto state = proto::readStateMsg(*msg); state && !state->user.empty())
+    service_.with([&](ServiceState& s) { s.user = state->user; });
   if (service_.commands().consumeFromHelper(*msg)) return;
   service_.wsWrite(net::MessageKind::text, payload);
 }
@@ -123,13 +124,9 @@ void LocalChannel::onHelperHello(proto::Msg m) {
     s.adm = m.Adm;
   });
   if (m.User.empty()) return;
-  proto::Msg state;
-  state.T = "state";
-  state.User = m.User;
-  state.Adm = m.Adm;
-  state.Ed = service_.windowsEdition();
+  proto::BlockState state{.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()};
   service_.commands().fillState(state);
-  service_.sendJSON(state);
+  service_.sendJSON(proto::toStateMsg(state));
 }
 
 }  // namespace tavelo::agente

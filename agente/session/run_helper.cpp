@@ -37,7 +37,9 @@ int runHelper(Platform& platform, const std::string& secret, const RegisterSessi
   Helper helper(platform, channel);
   Toasts toasts(platform.ui);
   TaskRunner tasks;  // declared last: its tasks are joined before what they use goes away
-  helper.onCommand("toast", [&toasts](const proto::Msg& m) { toasts.showWarning(readWarning(m)); });
+  helper.onCommand("toast", [&toasts](const proto::Msg& m) {
+    if (auto toast = proto::readToastCommand(m)) toasts.showWarning(*toast);
+  });
   registerFeatures(helper, tasks, toasts);
   helper.run();  // a task that finds the channel gone ends this read through helper.disconnect()
   tasks.stopAll();

@@ -2,18 +2,9 @@
 
 namespace tavelo::agente {
 
-proto::Msg warningCommand(const WarningRequest& request) {
-  proto::Msg toast = proto::command("toast");
-  toast.Key = request.key;
-  toast.Text = request.text;
-  return toast;
-}
-
-WarningRequest readWarning(const proto::Msg& msg) { return {msg.Key, msg.Text}; }
-
-void Toasts::showWarning(const WarningRequest& request) {
+void Toasts::showWarning(const proto::Toast& request) {
   auto it = warnings_.find(request.key);
-  if (it != warnings_.end()) show(it->second(request.text));
+  if (it != warnings_.end()) show(it->second(request.parameter));
 }
 
 }  // namespace tavelo::agente

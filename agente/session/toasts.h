@@ -7,7 +7,7 @@
 #include <string>
 
 #include "agente/session/toast.h"
-#include "proto/msg.h"
+#include "proto/notices.h"
 
 namespace tavelo::agente {
 
@@ -17,13 +17,6 @@ struct ToastText {
   std::string title, text;
 };
 
-// The "toast" command the service sends: the key names the warning, the text fills it in.
-struct WarningRequest {
-  std::string key, text;
-};
-proto::Msg warningCommand(const WarningRequest& request);
-WarningRequest readWarning(const proto::Msg& msg);
-
 class Toasts {
  public:
   using Warning = std::function<ToastText(const std::string& text)>;
@@ -32,8 +25,9 @@ class Toasts {
 
   void show(const ToastText& t) { toast_.show(t.glyph, t.accent, t.title, t.text); }
   void onWarning(const std::string& key, Warning warning) { warnings_[key] = std::move(warning); }
-  // Shows the warning of the request's key; nothing for a key nobody registered.
-  void showWarning(const WarningRequest& request);
+  // Shows the warning the service asked for by key, filled in with its parameter; nothing for a
+  // key nobody registered.
+  void showWarning(const proto::Toast& request);
 
  private:
   ui::Toast toast_;

@@ -1,33 +1,20 @@
 'use strict';
 // Audio: the volume limit the service stores for the helper's limiter, and the teacher's volume
 // carried out by the session helper on the stand-in, clamped and reported.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
-const { HELPER_LOG } = require('./lib/agente');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { logLine } = require('./lib/log-line');
 
 describe('audio', () => {
-  let fake;
-  let agent;
-  let connection;
-
-  before(async () => {
-    ({ fake, agent, connection } = await agentOnFakeConsole());
-    await agent.waitForLog(logLine('auxiliar conectado ao servico (usuario ana)'), 8000, HELPER_LOG);
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await fake?.close();
-  });
-
-  const cmd = (c, fields = {}) => connection.send({ t: 'cmd', c, ...fields });
+  const started = agentOnFakeConsoleForFile({ sessionHelper: true });
+  const cmd = (c, fields = {}) => started.connection.send({ t: 'cmd', c, ...fields });
 
   describe('volume limit', () => {
     for (const percent of [40, 0]) {
       it(`stores ${percent}% for the helper's limiter`, async () => {
         // A zero is the empty value and travels as a missing "d".
+        const { agent } = started;
         await cmd('volmax', percent === 0 ? {} : { d: percent });
         await agent.waitForLog(logLine(`limite de volume: ${percent}%`));
         assert.equal(await agent.readData('volmax.txt'), String(percent));
@@ -36,6 +23,7 @@ describe('audio', () => {
   });
 
   it('clamps the volume to 100% and reports it', async () => {
+    const { agent, connection } = started;
     await cmd('volume', { d: 250 });
     const change = await agent.waitForJournal((e) => e.kind === 'audio' && e.level !== undefined);
     assert.equal(change.level, 1);

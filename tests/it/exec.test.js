@@ -2,9 +2,9 @@
 // Remote commands ("exec") run by the agent service and answered with "execout". All jobs are
 // sent at once: each runs on its own, so the quick ones must not wait for the one that runs
 // into the 30 s limit, and the file takes that limit's time only once.
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
-const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 
 const OUTPUT_LIMIT = 61440;
 const CUT_MARK = '\n[saida cortada]';
@@ -34,13 +34,11 @@ const JOBS = [
 const SLOW_JOB = { k: 'job7', text: 'echo antes; sleep 40' };
 
 describe('remote commands', () => {
-  let fake;
-  let agent;
-  let connection;
+  const started = agentOnFakeConsoleForFile();
   const answers = new Map();
 
   before(async () => {
-    ({ fake, agent, connection } = await agentOnFakeConsole());
+    const { connection } = started;
     for (const job of [SLOW_JOB, ...JOBS]) {
       const sentAt = await connection.send({ t: 'cmd', c: 'exec', k: job.k, text: job.text });
       // Settled here so that a failure surfaces in its own test, not as an unhandled rejection.
@@ -48,11 +46,6 @@ describe('remote commands', () => {
         .then((entry) => ({ ...entry, after: entry.at - sentAt }), (error) => ({ error }));
       answers.set(job.k, answer);
     }
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await fake?.close();
   });
 
   async function answerTo(k) {

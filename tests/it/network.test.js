@@ -2,9 +2,9 @@
 // The console announcing a new address ("setserver"). The agent is never restarted here, so an
 // announced address must not be dialled; and it is stopped before the fake console, so it never
 // goes looking for the console on the announced networks.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { logLinesStarting } = require('./lib/log-line');
 const { waitUntil, sleep } = require('./lib/wait');
 
@@ -12,20 +12,8 @@ const { waitUntil, sleep } = require('./lib/wait');
 const REDIAL_GRACE_MS = 1500;
 
 describe('setserver', () => {
-  let fake;
-  let agent;
-  let connection;
-
-  before(async () => {
-    ({ fake, agent, connection } = await agentOnFakeConsole());
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await fake?.close();
-  });
-
-  const cmd = (c, fields = {}) => connection.send({ t: 'cmd', c, ...fields });
+  const started = agentOnFakeConsoleForFile();
+  const cmd = (c, fields = {}) => started.connection.send({ t: 'cmd', c, ...fields });
 
   // In order: each step's expected second line of server.last and host added to extra.txt.
   const steps = [
@@ -37,9 +25,10 @@ describe('setserver', () => {
   ];
   const announced = steps.filter((s) => s.server).map((s) => s.server);
 
-  const announcements = async () => logLinesStarting(await agent.log(), 'professor avisou o novo endereco: ');
+  const announcements = async () => logLinesStarting(await started.agent.log(), 'professor avisou o novo endereco: ');
 
   it('remembers each announced address for the next start and adds its host to the extra list', async () => {
+    const { fake, agent } = started;
     let seen = 0;
     for (const step of steps) {
       await cmd('setserver', { text: step.text });
@@ -56,6 +45,7 @@ describe('setserver', () => {
   });
 
   it('keeps the running connection to the configured console', async () => {
+    const { fake, agent, connection } = started;
     await sleep(REDIAL_GRACE_MS);
     assert.ok(connection.isOpen, 'the connection is still up');
     assert.equal(fake.connections.length, 1);

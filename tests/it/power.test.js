@@ -1,24 +1,13 @@
 'use strict';
 // Power commands the agent service carries out itself: "shutdown" runs 3.5 s after the warning.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 
 const WARNING_MS = 3500;
 
 describe('power commands run "shutdown" 3.5 s after the warning', () => {
-  let fake;
-  let agent;
-  let connection;
-
-  before(async () => {
-    ({ fake, agent, connection } = await agentOnFakeConsole());
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await fake?.close();
-  });
+  const started = agentOnFakeConsoleForFile();
 
   const cases = [
     { c: 'restart', args: ['/r', '/t', '0', '/f'] },
@@ -28,6 +17,7 @@ describe('power commands run "shutdown" 3.5 s after the warning', () => {
   for (const { c, args } of cases) {
     it(c, async () => {
       const isThisRun = (e) => e.kind === 'run' && e.program === 'shutdown' && JSON.stringify(e.args) === JSON.stringify(args);
+      const { agent, connection } = started;
       const sentAt = await connection.send({ t: 'cmd', c });
       const run = await agent.waitForJournal(isThisRun, WARNING_MS + 4000);
       const delay = run.t - sentAt;

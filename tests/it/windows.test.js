@@ -1,10 +1,8 @@
 'use strict';
 // The student's windows, listed by the session helper on the stand-in with the agent's filter.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { agentOnFakeConsole } = require('./lib/agent-on-fake-console');
-const { HELPER_LOG } = require('./lib/agente');
-const { logLine } = require('./lib/log-line');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 
 const WINDOWS = [
   { id: 1, title: 'Trabalho.docx - Word', class: 'OpusApp', pid: 4100, image: 'C:\\Office\\WINWORD.EXE', foreground: true },
@@ -14,23 +12,13 @@ const WINDOWS = [
 ];
 
 describe('windows on the stand-in', () => {
-  let fake;
-  let agent;
-  let connection;
-
-  before(async () => {
-    ({ fake, agent, connection } = await agentOnFakeConsole({
-      beforeConnect: (launched) => launched.writeStandin('windows.json', JSON.stringify(WINDOWS)),
-    }));
-    await agent.waitForLog(logLine('auxiliar conectado ao servico (usuario ana)'), 8000, HELPER_LOG);
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await fake?.close();
+  const started = agentOnFakeConsoleForFile({
+    sessionHelper: true,
+    beforeConnect: (launched) => launched.writeStandin('windows.json', JSON.stringify(WINDOWS)),
   });
 
   it('lists the eligible windows', async () => {
+    const { connection } = started;
     await connection.send({ t: 'cmd', c: 'windows' });
     const answer = await connection.waitForMsg((m) => m.t === 'windows', 8000);
     assert.deepEqual(answer.msg.list, [

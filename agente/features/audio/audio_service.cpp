@@ -1,7 +1,7 @@
 #include "agente/features/audio/audio.h"
-#include "agente/features/audio/messages.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "proto/audio.h"
 
 namespace tavelo::agente::features::audio {
 
@@ -21,8 +21,9 @@ void setVolumeLimit(const std::filesystem::path& dataDir, std::int64_t percent) 
 
 void registerService(ServiceContext& context) {
   Service& service = context.service;
-  context.commands.onCommand("volmax",
-                             [&service](const proto::Msg& m) { setVolumeLimit(service.dataDir(), readPercent(m)); });
+  context.commands.onCommand("volmax", [&service](const proto::Msg& m) {
+    if (auto percent = proto::readVolumeLimitCommand(m)) setVolumeLimit(service.dataDir(), *percent);
+  });
 }
 
 }  // namespace tavelo::agente::features::audio

@@ -1,7 +1,7 @@
+#include <cmath>
 #include <string>
 
 #include "agente/features/audio/audio.h"
-#include "agente/features/audio/messages.h"
 #include "agente/features/audio/volume.h"
 #include "base/log.h"
 
@@ -9,26 +9,36 @@ namespace tavelo::agente::features::audio {
 
 namespace {
 
+using Action = proto::AudioCommand::Action;
+
 constexpr std::chrono::seconds kReportEvery{15};
 
 void report(Helper& helper) {
   std::string error;
-  if (auto state = helper.platform().audio.state(error)) (void)helper.sendJSON(audioReport(*state));
+  if (auto state = helper.platform().audio.state(error))
+    (void)helper.sendJSON(proto::toAudioReport({state->muted, std::lround(state->level * 100)}));
 }
 
-void change(const SessionContext& context, const std::string& c, std::int64_t percent) {
+ToastText changedToast(const proto::AudioCommand& command) {
   using namespace ui;
-  if (auto error = setAudio(context.helper.platform().audio, c, percent); !error.empty()) {
+  switch (command.action) {
+    case Action::mute:
+      return {glyph::muted, colAmber, "Som desativado", "O professor silenciou este computador."};
+    case Action::unmute:
+      return {glyph::speaker, colGreen, "Som ativado", "O professor reativou o som."};
+    case Action::setVolume:
+      break;
+  }
+  return {glyph::speaker, colBlue, "Volume ajustado",
+          std::to_string(clampPercent(command.percent)) + "% definido pelo professor."};
+}
+
+void change(const SessionContext& context, const proto::AudioCommand& command) {
+  if (auto error = setAudio(context.helper.platform().audio, command); !error.empty()) {
     logging::logf("audio: %s", error.c_str());
     return;
   }
-  if (c == "mute")
-    context.toasts.show({glyph::muted, colAmber, "Som desativado", "O professor silenciou este computador."});
-  else if (c == "unmute")
-    context.toasts.show({glyph::speaker, colGreen, "Som ativado", "O professor reativou o som."});
-  else
-    context.toasts.show({glyph::speaker, colBlue, "Volume ajustado",
-                         std::to_string(clampPercent(percent)) + "% definido pelo professor."});
+  context.toasts.show(changedToast(command));
   report(context.helper);
 }
 
@@ -38,8 +48,8 @@ void registerSession(SessionContext& context) {
   // Audio calls can be slow; they run as tasks so the reader goes on.
   for (const char* c : {"mute", "unmute", "volume"})
     context.helper.onCommand(c, [context](const proto::Msg& m) {
-      context.tasks.start(
-          [context, c = m.C, percent = readPercent(m)](std::stop_token) { change(context, c, percent); });
+      if (auto command = proto::readAudioCommand(m))
+        context.tasks.start([context, command = *command](std::stop_token) { change(context, command); });
     });
   context.helper.onStarted([context] {
     context.tasks.start([&helper = context.helper](std::stop_token stop) {

@@ -6,11 +6,17 @@ namespace tavelo::agente::features::audio {
 
 int clampPercent(std::int64_t percent) { return static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100)); }
 
-std::string setAudio(IAudio& audio, std::string_view command, std::int64_t percent) {
-  if (command == "mute") return audio.setMuted(true);
-  if (command == "unmute") return audio.setMuted(false);
-  if (command == "volume") return audio.setLevel(clampPercent(percent) / 100.0);
-  return "comando de audio desconhecido: " + std::string(command);
+std::string setAudio(IAudio& audio, const proto::AudioCommand& command) {
+  using Action = proto::AudioCommand::Action;
+  switch (command.action) {
+    case Action::mute:
+      return audio.setMuted(true);
+    case Action::unmute:
+      return audio.setMuted(false);
+    case Action::setVolume:
+      break;
+  }
+  return audio.setLevel(clampPercent(command.percent) / 100.0);
 }
 
 }  // namespace tavelo::agente::features::audio

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "agente/features/block/block.h"
-#include "agente/features/block/messages.h"
 #include "base/log.h"
+#include "proto/block.h"
 
 namespace tavelo::agente::features::block {
 
@@ -18,19 +18,23 @@ std::shared_ptr<BlockRecord> registerBlockRecord(ServiceContext& context) {
   auto record = std::make_shared<BlockRecord>();
   CommandTable& commands = context.commands;
   Service& service = context.service;
-  commands.onPassing("block", [record](const proto::Msg&) { record->set(true, now()); });
-  commands.onPassing("unblock", [record](const proto::Msg&) { record->set(false, now()); });
-  commands.onHelperReport("state", [record](const proto::Msg& m) { record->set(reportedBlocked(m), now()); });
+  for (const char* c : {"block", "unblock"})
+    commands.onPassing(c, [record](const proto::Msg& m) {
+      if (auto block = proto::readBlockCommand(m)) record->set(*block, now());
+    });
+  commands.onHelperReport("state", [record](const proto::Msg& m) {
+    if (auto state = proto::readStateMsg(m)) record->set(state->blocked, now());
+  });
   // A helper that (re)starts during a block shows it at once.
   commands.onHelperConnected([record](ipc::Conn& helper) {
     if (record->blocked())
-      (void)helper.write(ipc::Kind::json, proto::encode(proto::command("block")), kHelperWriteLimit);
+      (void)helper.write(ipc::Kind::json, proto::encode(proto::toBlockCommand(true)), kHelperWriteLimit);
   });
-  commands.onStateReport([record](proto::Msg& state) { writeBlocked(state, record->blocked()); });
+  commands.onStateReport([record](proto::BlockState& state) { state.blocked = record->blocked(); });
   commands.onTick([record, &service](SteadyTime at) {
     if (!record->releaseIfOutlived(service.consoleAwaySince(), at)) return;
     logging::logf("sem professor ha mais de 5m0s: desbloqueando");
-    service.toHelper(proto::command("unblock"));
+    service.toHelper(proto::toBlockCommand(false));
   });
   return record;
 }

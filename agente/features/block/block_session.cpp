@@ -2,7 +2,7 @@
 
 #include "agente/features/block/block.h"
 #include "agente/features/block/block_screen.h"
-#include "agente/features/block/messages.h"
+#include "proto/block.h"
 
 namespace tavelo::agente::features::block {
 
@@ -17,7 +17,7 @@ void registerSession(SessionContext& context) {
     toasts.show({ui::glyph::openLock, ui::colGreen, "Tela liberada", "Você já pode voltar a usar o computador."});
   });
   const std::string user = userWithoutDomain(helper.platform().accounts.currentAccount());
-  screen->setObserver([&helper, user](bool blocked) { (void)helper.sendJSON(blockReport(blocked, user)); });
+  screen->setObserver([&helper, user](bool blocked) { (void)helper.sendJSON(proto::toStateMsg({blocked, user})); });
 }
 
 }  // namespace tavelo::agente::features::block

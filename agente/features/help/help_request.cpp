@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "agente/features/help/messages.h"
 #include "ipc/conn.h"
+#include "proto/help.h"
 
 namespace tavelo::agente::features::help {
 
@@ -20,7 +20,7 @@ HelpOutcome sendHelpRequest(Platform& platform) {
   ipc::Frame answer;
   if (conn.read(answer, kAnswerLimit)) return HelpOutcome::consoleUnreachable;
   auto msg = proto::decode(answer.payload);
-  return msg && readDelivered(*msg) ? HelpOutcome::delivered : HelpOutcome::consoleUnreachable;
+  return msg && proto::readHelpAnswerMsg(*msg).value_or(false) ? HelpOutcome::delivered : HelpOutcome::consoleUnreachable;
 }
 
 int runHelpRequest(Platform& platform) {

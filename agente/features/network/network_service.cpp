@@ -1,18 +1,13 @@
 #include "agente/features/network/network.h"
 #include "agente/features/network/setserver.h"
+#include "proto/network.h"
 
 namespace tavelo::agente::features::network {
-
-namespace {
-
-std::string readAnnouncedServer(const proto::Msg& setserver) { return setserver.Text; }
-
-}  // namespace
 
 void registerService(ServiceContext& context) {
   Service& service = context.service;
   context.commands.onCommand("setserver", [&service](const proto::Msg& m) {
-    rememberAnnouncedServer(service.addresses(), readAnnouncedServer(m));
+    if (auto address = proto::readSetServerCommand(m)) rememberAnnouncedServer(service.addresses(), *address);
   });
 }
 

@@ -1,8 +1,8 @@
 #include "agente/features/open/apps.h"
-#include "agente/features/open/messages.h"
 #include "agente/features/open/open.h"
 #include "agente/features/open/urls.h"
 #include "base/log.h"
+#include "proto/open.h"
 
 namespace tavelo::agente::features::open {
 
@@ -10,7 +10,7 @@ namespace {
 
 using namespace ui;
 
-void openSite(const SessionContext& context, const SiteRequest& site) {
+void openSite(const SessionContext& context, const proto::OpenSite& site) {
   context.toasts.show({glyph::globe, colBlue, "Abrindo um site", siteLabel(site.address)});
   auto result = openURLIn(context.helper.platform().shell, site.browser, site.address);
   if (result.opened && result.fellBack)
@@ -31,8 +31,12 @@ void openProgram(const SessionContext& context, const std::string& commandLine) 
 }  // namespace
 
 void registerSession(SessionContext& context) {
-  context.helper.onCommand("url", [context](const proto::Msg& m) { openSite(context, readSiteRequest(m)); });
-  context.helper.onCommand("run", [context](const proto::Msg& m) { openProgram(context, readProgram(m)); });
+  context.helper.onCommand("url", [context](const proto::Msg& m) {
+    if (auto site = proto::readOpenSiteCommand(m)) openSite(context, *site);
+  });
+  context.helper.onCommand("run", [context](const proto::Msg& m) {
+    if (auto commandLine = proto::readRunProgramCommand(m)) openProgram(context, *commandLine);
+  });
 }
 
 }  // namespace tavelo::agente::features::open

@@ -1,20 +1,14 @@
-#include <functional>
-
 #include "agente/features/power/power.h"
+#include "proto/notices.h"
+#include "proto/power.h"
 
 namespace tavelo::agente::features::power {
 
 namespace {
 
-constexpr std::chrono::milliseconds kWarningTime{3500};
+using proto::PowerAction;
 
-// Warns the student, then acts once the warning had its time, also when no helper is connected.
-void warnThen(Service& service, const std::string& key, std::function<void()> action) {
-  service.toHelper(warningCommand({key, ""}));
-  service.startTask([&service, action = std::move(action)](std::stop_token stop) {
-    if (service.platform().clock.sleepOrStop(stop, kWarningTime)) action();
-  });
-}
+constexpr std::chrono::milliseconds kWarningTime{3500};
 
 void logoff(Service& service) {
   Platform& p = service.platform();
@@ -25,19 +19,37 @@ void logoff(Service& service) {
     p.processes.run({"shutdown", {"/l", "/f"}});
 }
 
+void act(Service& service, PowerAction action) {
+  IProcesses& processes = service.platform().processes;
+  switch (action) {
+    case PowerAction::logoff:
+      logoff(service);
+      break;
+    case PowerAction::restart:
+      processes.run({"shutdown", {"/r", "/t", "0", "/f"}});
+      break;
+    case PowerAction::shutdown:
+      processes.run({"shutdown", {"/s", "/t", "0", "/f"}});
+      break;
+  }
+}
+
+// Warns the student with the toast named after the action, then acts once the warning had its
+// time, also when no helper is connected.
+void warnThenAct(Service& service, PowerAction action) {
+  service.toHelper(proto::toToastCommand({std::string(proto::formatPowerAction(action)), ""}));
+  service.startTask([&service, action](std::stop_token stop) {
+    if (service.platform().clock.sleepOrStop(stop, kWarningTime)) act(service, action);
+  });
+}
+
 }  // namespace
 
 void registerService(ServiceContext& context) {
   Service& service = context.service;
-  Platform& p = service.platform();
-  context.commands.onCommand(
-      "logoff", [&service](const proto::Msg&) { warnThen(service, "logoff", [&service] { logoff(service); }); });
-  context.commands.onCommand("restart", [&service, &p](const proto::Msg&) {
-    warnThen(service, "restart", [&p] { p.processes.run({"shutdown", {"/r", "/t", "0", "/f"}}); });
-  });
-  context.commands.onCommand("shutdown", [&service, &p](const proto::Msg&) {
-    warnThen(service, "shutdown", [&p] { p.processes.run({"shutdown", {"/s", "/t", "0", "/f"}}); });
-  });
+  for (PowerAction action : {PowerAction::logoff, PowerAction::restart, PowerAction::shutdown})
+    context.commands.onCommand(std::string(proto::formatPowerAction(action)),
+                               [&service, action](const proto::Msg&) { warnThenAct(service, action); });
 }
 
 }  // namespace tavelo::agente::features::power
