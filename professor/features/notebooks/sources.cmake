@@ -1,0 +1,6 @@
+target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/display_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notebook_edits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notebook_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notebooks.cpp
+)

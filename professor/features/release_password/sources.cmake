@@ -1,0 +1,6 @@
+target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/password_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/password_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/release_password.cpp
+)
+professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/senha.js)

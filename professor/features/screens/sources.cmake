@@ -1,0 +1,10 @@
+target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/capture_mode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp
+)
+professor_page_scripts(
+  ${CMAKE_CURRENT_LIST_DIR}/web/gravacao.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/ao_vivo.js
+)
