@@ -8,3 +8,9 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/notebook_package.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
 )
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/addresses_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/identity_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notebook_package_test.cpp
+)

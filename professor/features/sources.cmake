@@ -13,3 +13,6 @@ foreach(line IN LISTS registrations)
   endif()
   include(${CMAKE_CURRENT_LIST_DIR}/${feature}/sources.cmake)
 endforeach()
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/console_test.cpp
+)

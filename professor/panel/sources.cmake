@@ -24,3 +24,9 @@ list(APPEND PROFESSOR_WEB_FILES
   ${CMAKE_CURRENT_LIST_DIR}/web/demo.js
   ${CMAKE_CURRENT_LIST_DIR}/web/inicio.js
 )
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/cmd_api_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/router_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/static_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/usage_test.cpp
+)

@@ -2,3 +2,6 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/network.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region.cpp
 )
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/region_test.cpp
+)

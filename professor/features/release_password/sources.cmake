@@ -4,3 +4,6 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/release_password.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/senha.js)
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/password_store_test.cpp
+)

@@ -8,3 +8,7 @@ professor_page_scripts(
   ${CMAKE_CURRENT_LIST_DIR}/web/gravacao.js
   ${CMAKE_CURRENT_LIST_DIR}/web/ao_vivo.js
 )
+list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshots_test.cpp
+)

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
-#include "professor/panel_page.h"
-#include "professor/static_file.h"
-#include "professor/web_files.h"
+#include "professor/panel/page.h"
+#include "professor/panel/static_file.h"
+#include "professor/panel/web_files.h"
 #include "temp_dir.h"
 
 using namespace tavelo;

@@ -1,6 +1,6 @@
 'use strict';
-// The panel answers only its own origin: a foreign Host (DNS rebinding) is refused outright and
-// a foreign Origin may read but not change anything.
+// The panel's front: it answers only its own origin (a foreign Host, as in DNS rebinding, is
+// refused outright; a foreign Origin may read but not change anything) and 404 off its routes.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Professor } = require('./lib/professor');
@@ -61,5 +61,51 @@ describe('panel origin rules', () => {
     assert.equal(res.status, 200, res.body);
     assert.deepEqual(JSON.parse(res.body), { definida: true });
     assert.ok(await professor.sandbox.stat('senha.json'));
+  });
+});
+
+describe('panel routes', () => {
+  let professor;
+
+  before(async () => {
+    professor = await Professor.launch();
+  });
+
+  after(async () => {
+    await professor?.dispose();
+  });
+
+  for (const path of ['/api/senha/', '/api/agents/', '/nada', '/api']) {
+    it(`answers 404 "404 page not found" on ${path}`, async () => {
+      const res = await professor.http('GET', path);
+      assert.equal(res.status, 404);
+      assert.equal(res.body.trimEnd(), '404 page not found');
+    });
+  }
+
+});
+
+describe('panel page', () => {
+  let professor;
+
+  before(async () => {
+    professor = await Professor.launch();
+  });
+
+  after(async () => {
+    await professor?.dispose();
+  });
+
+  it('serves the panel at "/" and 404 for any other path', async () => {
+    const page = await professor.http('GET', '/');
+    assert.equal(page.status, 200);
+    assert.equal(page.headers['content-type'], 'text/html; charset=utf-8');
+    assert.match(page.body, /<title>Tavelo<\/title>/);
+    assert.doesNotMatch(page.body, /<!--#inline/);
+    assert.doesNotMatch(page.body, /@PROFESSOR_FEATURE_SCRIPTS@/, 'every capability script in its place');
+    for (const path of ['/api/agents/', '/index.html', '/nada']) {
+      const res = await professor.http('GET', path);
+      assert.deepEqual([res.status, res.body], [404, '404 page not found'], path);
+    }
   });
 });

@@ -1,8 +1,10 @@
 'use strict';
-// The panel's release-password endpoint and the panel's not-found answer.
+// The release password: the panel's endpoint that reports and sets it, and the installer's
+// one-shot mode where it arrives on standard input. Only its hash is ever stored.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { Professor } = require('./lib/professor');
+const { Professor, runOnce } = require('./lib/professor');
+const { withSandbox } = require('./lib/sandbox');
 const { assertSenhaRecord } = require('./lib/senha');
 const { parseAgentCfg, cfgKeys, cfgValue } = require('./lib/agent-cfg');
 
@@ -83,23 +85,62 @@ describe('/api/senha', () => {
   });
 });
 
-describe('panel routes', () => {
-  let professor;
+async function assertServedNothing(sandbox, result) {
+  assert.ok(!result.stderr.includes('Painel em'), 'no panel');
+  assert.ok(!result.stderr.includes('Agentes (TLS)'), 'no agent listener');
+  assert.equal(await sandbox.stat('capturas'), null, 'start-up stopped before the panel');
+}
 
-  before(async () => {
-    professor = await Professor.launch();
-  });
+describe('-senha-stdin', () => {
+  const accepted = [
+    { name: 'trims blanks and the line break', input: '  segredo-forte \n', password: 'segredo-forte' },
+    { name: 'takes six two-byte characters', input: 'áéíóúç\n', password: 'áéíóúç' },
+    { name: 'reads only the first 4096 bytes', input: `${'x'.repeat(4096)}yyyy`, password: 'x'.repeat(4096) },
+  ];
+  for (const c of accepted) {
+    it(`stores only the hash and exits 0: ${c.name}`, async () => {
+      await withSandbox({}, async (sandbox) => {
+        const result = await runOnce({ sandbox, args: ['-senha-stdin'], stdin: c.input, umask: '000' });
+        assert.equal(result.code, 0, result.stderr);
 
-  after(async () => {
-    await professor?.dispose();
-  });
+        const text = await sandbox.read('senha.json');
+        const record = JSON.parse(text);
+        assert.equal(text.trim(), JSON.stringify(record), 'one compact object');
+        assertSenhaRecord(record, c.password);
+        assert.equal((await sandbox.mode('senha.json')).toString(8), '600');
 
-  for (const path of ['/api/senha/', '/api/agents/', '/nada', '/api']) {
-    it(`answers 404 "404 page not found" on ${path}`, async () => {
-      const res = await professor.http('GET', path);
-      assert.equal(res.status, 404);
-      assert.equal(res.body.trimEnd(), '404 page not found');
+        assert.ok(await sandbox.stat('token.txt'), 'the token is made for the package');
+        assert.ok(await sandbox.stat('cert.pem'), 'the certificate is made for the package');
+        const cfg = await sandbox.read('agente.cfg');
+        if (cfg !== null) {
+          const entries = parseAgentCfg(cfg);
+          assert.equal(cfgValue(entries, 'libsalt'), record.salt);
+          assert.equal(cfgValue(entries, 'libhash'), record.hash);
+          assert.equal(cfgValue(entries, 'libiter'), '200000');
+        }
+
+        const log = await sandbox.read('professor.log');
+        assert.ok(log.includes('senha de liberacao desta escola definida (somente o hash foi gravado)'));
+        for (const output of [log, result.stderr, result.stdout]) assert.ok(!output.includes(c.password.slice(0, 12)), 'password leaked');
+        await assertServedNothing(sandbox, result);
+      });
     });
   }
 
+  const rejected = [
+    ['five characters', 'abcde'],
+    ['five characters once trimmed', '  abcde  \n'],
+    ['five two-byte characters (ten bytes)', 'ááááá'],
+  ];
+  for (const [name, input] of rejected) {
+    it(`exits 1 and stores nothing for ${name}`, async () => {
+      await withSandbox({}, async (sandbox) => {
+        const result = await runOnce({ sandbox, args: ['-senha-stdin'], stdin: input });
+        assert.equal(result.code, 1, result.stderr);
+        assert.ok(result.stderr.includes(`senha: ${TOO_SHORT}`), result.stderr);
+        assert.equal(await sandbox.stat('senha.json'), null);
+        await assertServedNothing(sandbox, result);
+      });
+    });
+  }
 });

@@ -1,11 +1,9 @@
 'use strict';
-// The read side of the panel API (notebook list, frames, screenshots, window lists) and the two
-// registry edits (rename, forget), against the real console and fake notebooks.
-const { describe, it, before, after } = require('node:test');
+// The notebooks in the panel: the list with every card field, what notebooks report, renaming and
+// forgetting, against the real console and fake notebooks.
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
-const { Professor } = require('./lib/professor');
-const { postJson, listAgents, waitForAgent, connectNotebook, getBytes } = require('./lib/panel-api');
-const { waitUntil } = require('./lib/wait');
+const { postJson, listAgents, waitForAgent, useConsole } = require('./lib/panel-api');
 
 const ZERO_TIME = -62135596800000;
 const NO_FRAME_AGE = 9223372036854;
@@ -15,34 +13,20 @@ const VIEW_KEYS = [
   'help', 'helpAt', 'muted', 'vol', 'delName', 'delAt', 'lastSeen', 'ed', 'stuAdmin', 'polItems', 'polUntil',
   'usbUntil', 'polOn', 'via', 'ver', 'outdated', 'wifi', 'sitesFree', 'ident', 'turma', 'chatNovo', 'prova',
 ];
-const SHOT = Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0xff, 0xd9]);
 
 const seed = {
   'maquinas.json': JSON.stringify({
     [FILE_ONLY_ID]: { host: 'aula-velha', via: 'Wi-Fi 2', user: 'rui', ip: '10.1.1.9', macs: ['02:00:00:00:00:09'], seen: 1700000000 },
   }),
-  'capturas/LAB_20240101_101010.jpg': SHOT,
-  'fora.jpg': 'not a screenshot',
 };
 
 describe('panel notebook API', () => {
+  const room = useConsole({ seed });
+  const connect = (options) => room.connect(options);
   let professor;
-  const notebooks = [];
-
-  before(async () => {
-    professor = await Professor.launch({ seed });
+  before(() => {
+    professor = room.professor;
   });
-
-  after(async () => {
-    for (const nb of notebooks) nb.terminate();
-    await professor?.dispose();
-  });
-
-  async function connect(options) {
-    const nb = await connectNotebook(professor, options);
-    notebooks.push(nb);
-    return nb;
-  }
 
   describe('/api/agents', () => {
     it('lists a notebook known only from the file and a connected one, every field in place, sorted ignoring case', async () => {
@@ -105,76 +89,6 @@ describe('panel notebook API', () => {
     });
   });
 
-  describe('/api/frame', () => {
-    it('answers 404 for an unknown notebook and before the first frame, then serves the latest frame', async () => {
-      const nb = await connect({ name: 'LAB-FRAME' });
-      for (const id of ['nao-existe', nb.id, '']) {
-        const res = await professor.http('GET', `/api/frame?id=${id}`);
-        assert.deepEqual([res.status, res.body], [404, '404 page not found'], `id ${id}`);
-      }
-      const first = Buffer.from([0xff, 0xd8, 1, 2, 3, 0x00, 0x80, 0xff]);
-      const second = Buffer.concat([first, Buffer.from('segundo')]);
-      nb.sendBinary(1, first);
-      nb.sendBinary(1, second);
-      const res = await waitUntil(async () => {
-        const r = await getBytes(professor, `/api/frame?id=${nb.id}&t=1`);
-        return r.status === 200 && r.body.equals(second) && r;
-      }, { what: 'the second frame to be served' });
-      assert.equal(res.headers.get('content-type'), 'image/jpeg');
-      assert.equal(res.headers.get('cache-control'), 'no-store');
-      const view = await waitForAgent(professor, nb.id);
-      assert.ok(view.ageMs >= 0 && view.ageMs < 5000, `ageMs ${view.ageMs}`);
-    });
-  });
-
-  describe('/api/shot', () => {
-    const cases = [
-      ['the file by its name', 'LAB_20240101_101010.jpg', 200],
-      ['the last element of a path', 'x/y/LAB_20240101_101010.jpg', 200],
-      ['a name with upper-case .JPG', 'LAB_20240101_101010.JPG', 404],
-      ['a name ending in .png after .jpg', 'LAB_20240101_101010.jpg.png', 404],
-      ['a file outside the screenshots folder', '../fora.jpg', 404],
-      ['a missing file', 'nada.jpg', 404],
-    ];
-    for (const [what, name, status] of cases) {
-      it(`answers ${status} for ${what}`, async () => {
-        const res = await getBytes(professor, `/api/shot?name=${encodeURIComponent(name)}`);
-        assert.equal(res.status, status);
-        if (status === 200) {
-          assert.ok(res.body.equals(SHOT));
-          assert.equal(res.headers.get('content-type'), 'image/jpeg');
-          assert.equal(res.headers.get('content-disposition'), null);
-        }
-      });
-    }
-
-    it('offers a download with dl=1 and serves byte ranges', async () => {
-      const res = await getBytes(professor, '/api/shot?dl=1&name=LAB_20240101_101010.jpg');
-      assert.equal(res.headers.get('content-disposition'), 'attachment; filename="LAB_20240101_101010.jpg"');
-      const part = await getBytes(professor, '/api/shot?name=LAB_20240101_101010.jpg', { Range: 'bytes=2-5' });
-      assert.equal(part.status, 206);
-      assert.ok(part.body.equals(SHOT.subarray(2, 6)));
-      assert.equal(part.headers.get('content-range'), `bytes 2-5/${SHOT.length}`);
-    });
-  });
-
-  describe('/api/windows', () => {
-    it('answers 404 for an unknown notebook, null before a list, then the list as reported', async () => {
-      const unknown = await professor.http('GET', '/api/windows?id=nao-existe');
-      assert.deepEqual([unknown.status, unknown.body], [404, '404 page not found']);
-      const nb = await connect({ name: 'LAB-JANELAS' });
-      const none = await professor.http('GET', `/api/windows?id=${nb.id}`);
-      assert.deepEqual(JSON.parse(none.body), { at: ZERO_TIME, list: null });
-      const list = [{ p: 'chrome.exe', w: '<script>x()</script> Aula', f: true }, { p: 'notepad.exe', w: 'sem título' }];
-      nb.send({ t: 'windows', list });
-      const reported = await waitUntil(async () => {
-        const body = JSON.parse((await professor.http('GET', `/api/windows?id=${nb.id}`)).body);
-        return body.list && body;
-      }, { what: 'the window list' });
-      assert.deepEqual(reported.list, list);
-      assert.ok(Math.abs(reported.at - Date.now()) < 5000);
-    });
-  });
 
   describe('/api/rename', () => {
     const rename = (body) => postJson(professor, '/api/rename', body);
@@ -216,6 +130,7 @@ describe('panel notebook API', () => {
     }
   });
 
+
   describe('/api/forget', () => {
     const forget = (id) => postJson(professor, '/api/forget', { id });
 
@@ -243,20 +158,6 @@ describe('panel notebook API', () => {
       const again = await connect({ id: nb.id, name: 'LAB-SAI' });
       const view = await waitForAgent(professor, again.id);
       assert.deepEqual([view.name, view.alias, view.mode], ['LAB-SAI', '', 'thumb']);
-    });
-  });
-
-  describe('pages', () => {
-    it('serves the panel at "/" and 404 for any other path', async () => {
-      const page = await professor.http('GET', '/');
-      assert.equal(page.status, 200);
-      assert.equal(page.headers['content-type'], 'text/html; charset=utf-8');
-      assert.match(page.body, /<title>Tavelo<\/title>/);
-      assert.doesNotMatch(page.body, /<!--#inline/);
-      for (const path of ['/api/agents/', '/index.html', '/nada']) {
-        const res = await professor.http('GET', path);
-        assert.deepEqual([res.status, res.body], [404, '404 page not found'], path);
-      }
     });
   });
 });
