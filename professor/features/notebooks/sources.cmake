@@ -9,3 +9,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/notebook_edits_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notebook_list_test.cpp
 )
+professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/notebooks.js)

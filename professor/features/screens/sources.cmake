@@ -5,6 +5,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp
 )
 professor_page_scripts(
+  ${CMAKE_CURRENT_LIST_DIR}/web/screenshots.js
   ${CMAKE_CURRENT_LIST_DIR}/web/gravacao.js
   ${CMAKE_CURRENT_LIST_DIR}/web/ao_vivo.js
 )

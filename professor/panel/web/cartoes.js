@@ -84,12 +84,27 @@ function renderParts(card, key, container, parts, build) {
   container.replaceChildren(...parts.map(build));
 }
 
+// What capabilities show on a card, each with a rank that places it as the teacher knows it: badges
+// over the screen, tags under the name (only `offlineToo` ones while the notebook is offline).
+// Each function returns what to show, or a false value for nothing.
+const CARD_BADGES = [];
+const CARD_TAGS = [];
+
+function addRanked(list, entry) {
+  list.push(entry);
+  list.sort((a, b) => a.rank - b.rank);
+}
+
+function registerBadge(rank, badge) {
+  addRanked(CARD_BADGES, { rank, badge });
+}
+
+function registerCardTag(rank, tag, { offlineToo = false } = {}) {
+  addRanked(CARD_TAGS, { rank, tag, offlineToo });
+}
+
 function badgesOf(v) {
-  const out = [];
-  if (v.chatNovo > 0) out.push({ cls: 'chat', text: `${v.chatNovo}`, tip: 'Chat|Mensagens novas do aluno.' });
-  if (v.help) out.push({ cls: 'help', text: 'Ajuda' });
-  if (v.blocked) out.push({ cls: 'blocked', text: 'Bloqueado' });
-  return out;
+  return CARD_BADGES.map(({ badge }) => badge(v)).filter(Boolean);
 }
 
 const badgeEl = (b) => el('span', { class: `badge ${b.cls}`, text: b.text, 'data-tip': b.tip });
@@ -113,35 +128,8 @@ function sinceText(ms) {
   return `${Math.round(s / 86400)} dias`;
 }
 
-const hhmm = (unixSeconds) => new Date(unixSeconds * 1000).toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' });
-
 function tagsOf(v, now) {
-  const tags = [];
-  if (!v.online) tags.push({ text: 'Offline', cls: 'bad' });
-  if (v.via) tags.push(v.wifi ? { icon: 'wifi', tip: `Wi-Fi|${v.via}` } : { icon: 'cable', tip: `Cabo de rede|${v.via}` });
-  if (!v.online) return tags;
-  if (v.outdated) tags.push({ text: 'Atualizar agente', cls: 'warn', tip: `Agente desatualizado|Versão ${v.ver || 'desconhecida'}.` });
-  if (v.polOn) tags.push(protectionTag(v, now));
-  if (v.stuAdmin) tags.push({ text: 'Aluno é admin', cls: 'warn', tip: 'Aluno é administrador|Com essa conta o aluno pode desfazer travas.' });
-  if (/^core/i.test(v.ed || '')) tags.push({ text: 'Windows Home', cls: 'warn', tip: 'Windows Home|Algumas travas não funcionam nesta edição.' });
-  if (v.prova) tags.push({ text: 'Prova', cls: 'warn' });
-  if (v.sitesFree) tags.push({ icon: 'globe', tip: 'Sites liberados|Este notebook não segue a lista de sites bloqueados.' });
-  tags.push(volumeTag(v));
-  return tags;
-}
-
-function protectionTag(v, now) {
-  if (v.polUntil * 1000 > now) return { icon: 'unlock', text: `até ${hhmm(v.polUntil)}`, cls: 'warn', tip: 'Travas liberadas|Voltam sozinhas no horário mostrado.' };
-  if (v.usbUntil * 1000 > now) return { icon: 'unlock', text: `USB ${hhmm(v.usbUntil)}`, cls: 'warn', tip: 'Pen drive liberado|Volta a travar no horário mostrado.' };
-  const names = (v.polItems ?? []).map((k) => PROT_NAMES[k] ?? k);
-  return { icon: 'lock', tip: `Travas ligadas|${names.join(', ') || 'nenhuma'}` };
-}
-
-function volumeTag(v) {
-  if (v.vol < 0) return { icon: v.muted ? 'mute' : 'speaker', text: '?', tip: 'Volume|Ainda desconhecido.' };
-  if (v.muted) return { icon: 'mute', text: `${v.vol}%`, tip: 'Som desligado|' };
-  const high = v.vol >= 70;
-  return { icon: high ? 'speakerHigh' : 'speaker', text: `${v.vol}%`, cls: high ? 'high' : '', tip: 'Volume|' };
+  return CARD_TAGS.filter((t) => v.online || t.offlineToo).map(({ tag }) => tag(v, now)).filter(Boolean);
 }
 
 function tagEl(t) {
@@ -152,17 +140,6 @@ function toggleSelected(id, on) {
   if (on) selected.add(id);
   else selected.delete(id);
   render();
-}
-
-async function toggleBlock(id) {
-  const c = agentById(id).blocked ? 'unblock' : 'block';
-  report(await withTarget([id], () => cmd(c)), c === 'block' ? 'Bloqueio enviado' : 'Desbloqueio enviado');
-  refresh();
-}
-
-async function attendHelp(id) {
-  await postCmd({ t: 'cmd', c: 'helpclear', ids: [id] });
-  refresh();
 }
 
 async function renameAgent(id) {

@@ -28,23 +28,21 @@ function demoRoom() {
   return demoViews;
 }
 
-function demoGet(path) {
-  if (path.startsWith('/api/agents')) return Promise.resolve(structuredClone(demoRoom()));
-  if (path.startsWith('/api/senha')) return Promise.resolve({ definida: true });
-  if (path.startsWith('/api/windows')) {
-    return Promise.resolve({ at: Date.now(), list: [{ p: 'msedge.exe', w: 'Frações - aula 3', f: true }, { p: 'winword.exe', w: 'Redação.docx' }] });
-  }
-  return Promise.reject(new Error('indisponível na demonstração'));
+// What capabilities answer in the demonstration: `get` maps a path to its reply, `effects` maps a
+// command to what it does to an invented notebook.
+const DEMO_GETS = new Map();
+const DEMO_EFFECTS = {};
+
+function registerDemo({ get = {}, effects = {} }) {
+  for (const [path, reply] of Object.entries(get)) DEMO_GETS.set(path, reply);
+  Object.assign(DEMO_EFFECTS, effects);
 }
 
-const DEMO_EFFECTS = {
-  block: (v) => { v.blocked = true; },
-  unblock: (v) => { v.blocked = false; },
-  mute: (v) => { v.muted = true; },
-  unmute: (v) => { v.muted = false; },
-  volume: (v, msg) => { v.vol = msg.d ?? 0; },
-  helpclear: (v) => { v.help = false; },
-};
+function demoGet(path) {
+  if (path.startsWith('/api/agents')) return Promise.resolve(structuredClone(demoRoom()));
+  for (const [prefix, reply] of DEMO_GETS) if (path.startsWith(prefix)) return Promise.resolve(reply());
+  return Promise.reject(new Error('indisponível na demonstração'));
+}
 
 function demoApi(path, body) {
   if (path === '/api/rename') {

@@ -3,6 +3,8 @@
 
 const SENHA_CHECK_MS = 20000;
 
+registerDemo({ get: { '/api/senha': () => ({ definida: true }) } });
+
 async function checkSenha() {
   try {
     const state = await getJson('/api/senha');

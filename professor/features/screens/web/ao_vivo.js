@@ -149,7 +149,7 @@ function bindLiveButtons() {
     liveBlock: onLive(async () => report(await cmd(agentById(current).blocked ? 'unblock' : 'block'), 'Comando enviado')),
     liveShot: onLive(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); }),
     liveRecord: toggleRecording,
-    liveClose: onLive(async () => report(await cmd('closewin', { text: 'force' }, CONFIRM.closewin), 'Janelas fechadas')),
+    liveClose: onLive(closeWindows),
     liveMore: (e) => {
       const box = e.currentTarget.getBoundingClientRect();
       openCardMenu(current, box.left, box.bottom + 4);
