@@ -4,25 +4,11 @@
 
 #include "bench/scratch_dir.h"
 #include "bench/sim_notebook.h"
+#include "bench/stand_in_connection.h"
 #include "professor/features/features.h"
 #include "professor/features/screens/screen_slots.h"
 
 namespace tavelo::bench {
-
-namespace {
-
-// Stands for a notebook's connection: a record is online while it has one.
-class StandInConnection : public net::WsConnection {
- public:
-  const std::string& remoteIp() const override { return ip_; }
-  std::error_code write(std::string_view, net::MessageKind, std::chrono::milliseconds) override { return {}; }
-  void close() override {}
-
- private:
-  std::string ip_ = "127.0.0.1";
-};
-
-}  // namespace
 
 std::string baselineAgentsReply(int notebooks, const std::string& phase) {
   ScratchDir dir{false};
@@ -30,7 +16,7 @@ std::string baselineAgentsReply(int notebooks, const std::string& phase) {
   professor::Kernels console(professor::Options{}, dir.path(), *os, [](std::function<void()> task) { task(); });
   professor::registerFeatures(console);
   const professor::TimePoint now = professor::Clock::now();
-  auto connection = std::make_shared<StandInConnection>();
+  auto connection = std::make_shared<StandInConnection>("127.0.0.1");  // a record is online while it has one
   for (int i = 0; i < notebooks; ++i) {
     const auto index = static_cast<std::uint32_t>(i);
     proto::Msg hello = helloOf(notebookId(index), hostName(index), phase);

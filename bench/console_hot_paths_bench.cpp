@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/scratch_dir.h"
+#include "bench/stand_in_connection.h"
 #include "professor/features/features.h"
 #include "proto/msg.h"
 #include "proto/version.h"
@@ -15,16 +16,6 @@ namespace {
 
 using namespace tavelo;
 using namespace tavelo::professor;
-
-class NullConnection : public net::WsConnection {
- public:
-  const std::string& remoteIp() const override { return ip_; }
-  std::error_code write(std::string_view, net::MessageKind, std::chrono::milliseconds) override { return {}; }
-  void close() override {}
-
- private:
-  std::string ip_ = "10.0.0.7";
-};
 
 proto::Msg helloFor(int i) {
   proto::Msg hello;
@@ -50,7 +41,7 @@ struct School {
   explicit School(int notebooks) {
     registerFeatures(console);
     for (int i = 0; i < notebooks; ++i) {
-      links.push_back(console.hub.open(std::make_shared<NullConnection>()));
+      links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>("10.0.0.7")));
       links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
     }
     agentsRequest.method = "GET";

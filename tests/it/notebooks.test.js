@@ -1,7 +1,7 @@
 'use strict';
 // The notebooks in the panel: the list with every card field, what notebooks report, renaming and
 // forgetting, against the real console and fake notebooks.
-const { describe, it, before } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { postJson, listAgents, waitForAgent, useConsole } = require('./lib/panel-api');
 
@@ -22,20 +22,15 @@ const seed = {
 
 describe('panel notebook API', () => {
   const room = useConsole({ seed });
-  const connect = (options) => room.connect(options);
-  let professor;
-  before(() => {
-    professor = room.professor;
-  });
 
   describe('/api/agents', () => {
     it('lists a notebook known only from the file and a connected one, every field in place, sorted ignoring case', async () => {
       const before = Date.now();
-      const online = await connect({
+      const online = await room.connect({
         name: 'LAB-02',
         hello: { user: 'bia', macs: ['02:00:00:00:00:02'], ver: '1.33', via: 'Ethernet', ed: 'Windows 11 Education', adm: true },
       });
-      const res = await professor.http('GET', '/api/agents');
+      const res = await room.professor.http('GET', '/api/agents');
       assert.equal(res.headers['content-type'], 'application/json; charset=utf-8');
       assert.ok(res.body.endsWith(']\n'), 'the array ends with a line feed');
       const list = JSON.parse(res.body);
@@ -62,12 +57,12 @@ describe('panel notebook API', () => {
     });
 
     it('shows what a notebook reports', async () => {
-      const nb = await connect({ name: 'LAB-03' });
+      const nb = await room.connect({ name: 'LAB-03' });
       nb.send({ t: 'state', b: true, user: 'caio', adm: false, ed: 'Core' });
       nb.send({ t: 'audio', b: true, d: 35 });
       nb.send({ t: 'policy', text: 'usb,camera', d: 1700000600, b: true, k: '1700000900' });
       nb.send({ t: 'help' });
-      const view = await waitForAgent(professor, nb.id, (a) => a.help);
+      const view = await waitForAgent(room.professor, nb.id, (a) => a.help);
       assert.equal(view.blocked, true);
       assert.equal(view.user, 'caio');
       assert.equal(view.ed, 'Core');
@@ -78,24 +73,24 @@ describe('panel notebook API', () => {
 
     it('marks only online notebooks that are not on version 1.33 as outdated', async () => {
       const cases = [['1.32', true], ['1.34', true], ['1.33', false], ['1.33.0', true]];
-      const connected = await Promise.all(cases.map(([ver]) => connect({ name: `VER-${ver}`, hello: { ver } })));
-      const list = await listAgents(professor);
+      const connected = await Promise.all(cases.map(([ver]) => room.connect({ name: `VER-${ver}`, hello: { ver } })));
+      const list = await listAgents(room.professor);
       cases.forEach(([ver, outdated], i) => {
         assert.equal(list.find((v) => v.id === connected[i].id).outdated, outdated, `version ${ver}`);
       });
       await connected[0].close();
-      const offline = await waitForAgent(professor, connected[0].id, (a) => !a.online);
+      const offline = await waitForAgent(room.professor, connected[0].id, (a) => !a.online);
       assert.deepEqual([offline.ver, offline.outdated], ['1.32', false]);
     });
   });
 
 
   describe('/api/rename', () => {
-    const rename = (body) => postJson(professor, '/api/rename', body);
-    const aliasOnDisk = async (id) => ((await professor.sandbox.readJson('nomes.json')) ?? {})[id];
+    const rename = (body) => postJson(room.professor, '/api/rename', body);
+    const aliasOnDisk = async (id) => ((await room.professor.sandbox.readJson('nomes.json')) ?? {})[id];
 
     it('keeps at most 60 bytes, never half a character, and a blank name removes it', async () => {
-      const nb = await connect({ name: 'LAB-NOME' });
+      const nb = await room.connect({ name: 'LAB-NOME' });
       const cases = [
         ['x'.repeat(70), 'x'.repeat(60)],
         [`a${'é'.repeat(30)}`, `a${'é'.repeat(29)}`],
@@ -104,18 +99,18 @@ describe('panel notebook API', () => {
       for (const [given, stored] of cases) {
         const res = await rename({ id: nb.id, name: given });
         assert.deepEqual([res.status, res.body], [200, 'ok']);
-        const view = await waitForAgent(professor, nb.id);
+        const view = await waitForAgent(room.professor, nb.id);
         assert.deepEqual([view.name, view.alias], [stored, stored]);
         assert.equal(await aliasOnDisk(nb.id), stored);
       }
       assert.equal((await rename({ ID: nb.id, NAME: '   ' })).body, 'ok');
-      const view = await waitForAgent(professor, nb.id);
+      const view = await waitForAgent(room.professor, nb.id);
       assert.deepEqual([view.name, view.alias], ['LAB-NOME', '']);
       assert.equal(await aliasOnDisk(nb.id), undefined);
     });
 
     const refusals = [
-      ['a GET', () => professor.http('GET', '/api/rename')],
+      ['a GET', () => room.professor.http('GET', '/api/rename')],
       ['a body that is not JSON', () => rename('{"id":')],
       ['an empty id', () => rename({ id: '', name: 'x' })],
       ['a body over 4096 bytes', () => rename({ id: FILE_ONLY_ID, name: 'x'.repeat(5000) })],
@@ -132,31 +127,31 @@ describe('panel notebook API', () => {
 
 
   describe('/api/forget', () => {
-    const forget = (id) => postJson(professor, '/api/forget', { id });
+    const forget = (id) => postJson(room.professor, '/api/forget', { id });
 
     it('refuses a notebook that is online and an unknown one', async () => {
-      const nb = await connect({ name: 'LAB-FICA' });
+      const nb = await room.connect({ name: 'LAB-FICA' });
       const live = await forget(nb.id);
       assert.deepEqual([live.status, live.body], [409, 'o notebook esta online']);
       const unknown = await forget('0'.repeat(32));
       assert.deepEqual([unknown.status, unknown.body], [404, 'notebook nao encontrado']);
-      assert.equal((await professor.http('GET', '/api/forget')).status, 400);
-      assert.ok((await listAgents(professor)).some((v) => v.id === nb.id));
+      assert.equal((await room.professor.http('GET', '/api/forget')).status, 400);
+      assert.ok((await listAgents(room.professor)).some((v) => v.id === nb.id));
     });
 
     it('removes an offline notebook with its name, and registers it anew when it returns', async () => {
-      const nb = await connect({ name: 'LAB-SAI' });
-      await postJson(professor, '/api/rename', { id: nb.id, name: 'Mesa do fundo' });
+      const nb = await room.connect({ name: 'LAB-SAI' });
+      await postJson(room.professor, '/api/rename', { id: nb.id, name: 'Mesa do fundo' });
       await nb.close();
-      await waitForAgent(professor, nb.id, (a) => !a.online);
+      await waitForAgent(room.professor, nb.id, (a) => !a.online);
       const res = await forget(nb.id);
       assert.deepEqual([res.status, res.body], [200, 'ok']);
-      assert.ok(!(await listAgents(professor)).some((v) => v.id === nb.id));
-      assert.equal(((await professor.sandbox.readJson('nomes.json')) ?? {})[nb.id], undefined);
-      assert.equal((await professor.sandbox.readJson('maquinas.json'))[nb.id], undefined);
+      assert.ok(!(await listAgents(room.professor)).some((v) => v.id === nb.id));
+      assert.equal(((await room.professor.sandbox.readJson('nomes.json')) ?? {})[nb.id], undefined);
+      assert.equal((await room.professor.sandbox.readJson('maquinas.json'))[nb.id], undefined);
 
-      const again = await connect({ id: nb.id, name: 'LAB-SAI' });
-      const view = await waitForAgent(professor, again.id);
+      const again = await room.connect({ id: nb.id, name: 'LAB-SAI' });
+      const view = await waitForAgent(room.professor, again.id);
       assert.deepEqual([view.name, view.alias, view.mode], ['LAB-SAI', '', 'thumb']);
     });
   });

@@ -1,6 +1,9 @@
 #pragma once
 // The console for unit tests: its kernels with every capability plugged in, nothing listening,
 // an operating system that reports what the test sets, and background work run inline.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +23,26 @@ class FakeConsoleOs : public tavelo::professor::ConsoleOs {
   void openBrowser(const std::string&) override {}
   std::string installShortcuts(const std::string&) override { return {}; }
 };
+
+// An interface with these IPv4 addresses.
+inline tavelo::professor::NetAdapter adapter(std::string name, std::vector<std::array<std::uint8_t, 4>> v4s, bool up = true,
+                                             bool loopback = false) {
+  tavelo::professor::NetAdapter a{std::move(name), up, loopback, {}};
+  for (auto& b : v4s) {
+    tavelo::professor::IpAddress ip;
+    std::copy(b.begin(), b.end(), ip.bytes.begin());
+    a.addresses.push_back(ip);
+  }
+  return a;
+}
+
+// A request as a handler sees it, without the panel's headers.
+inline tavelo::net::HttpRequest request(std::string method, std::string body = {}) {
+  tavelo::net::HttpRequest r;
+  r.method = std::move(method);
+  r.body = std::move(body);
+  return r;
+}
 
 inline void runInline(std::function<void()> task) { task(); }
 
