@@ -30,7 +30,7 @@ std::string baselineAgentsReply(int notebooks, const std::string& phase) {
   net::HttpRequest request;
   request.method = "GET";
   request.path = "/api/agents";
-  request.headers = {{"Host", console.options.painel}};
+  request.headers = {{"Host", console.options.panelAddress}};
   return *console.panel.handle(request).body;
 }
 

@@ -46,7 +46,7 @@ struct School {
     }
     agentsRequest.method = "GET";
     agentsRequest.path = "/api/agents";
-    agentsRequest.headers = {{"Host", console.options.painel}};
+    agentsRequest.headers = {{"Host", console.options.panelAddress}};
   }
 };
 

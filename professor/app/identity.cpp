@@ -15,6 +15,7 @@
 #include "base/crypto.h"
 #include "base/files.h"
 #include "base/strings.h"
+#include "professor/app/data_names.h"
 
 namespace fs = std::filesystem;
 
@@ -135,7 +136,7 @@ NewPair makePair(const std::vector<IpAddress>& addresses) {
 std::string makeToken() { return crypto::randomHex(6); }
 
 std::string loadToken(const fs::path& dataDir) {
-  const fs::path file = dataDir / "token.txt";
+  const fs::path file = dataDir / data_names::kToken;
   if (auto text = readFile(file, 4096)) {
     std::string_view token = trim(*text);
     // A line break inside would end up in the notebooks' configuration file as a second line.
@@ -165,7 +166,7 @@ IdentityResult loadIdentity(const std::string& certPem, const std::string& keyPe
 }
 
 IdentityResult loadOrCreateCert(const fs::path& dataDir, const std::vector<IpAddress>& addresses) {
-  const fs::path certFile = dataDir / "cert.pem", keyFile = dataDir / "key.pem";
+  const fs::path certFile = dataDir / data_names::kCertificate, keyFile = dataDir / data_names::kKey;
   auto certPem = readFile(certFile, 1 << 20), keyPem = readFile(keyFile, 1 << 20);
   if (certPem && keyPem) {
     IdentityResult loaded = loadIdentity(*certPem, *keyPem);

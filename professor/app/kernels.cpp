@@ -1,5 +1,6 @@
 #include "professor/app/kernels.h"
 
+#include "professor/app/data_names.h"
 #include "professor/panel/page.h"
 
 namespace tavelo::professor {
@@ -8,10 +9,10 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
     : options(std::move(options_)),
       dataDir(std::move(dataDir_)),
       post(std::move(post_)),
-      machines(dataDir / "maquinas.json", registry, post),
+      machines(dataDir / data_names::kKnownMachines, registry, post),
       hub("", registry, machines, post),
-      panel(options.painel),
-      usage(dataDir / "uso.json"),
+      panel(options.panelAddress),
+      usage(dataDir / data_names::kUsage),
       commands(registry, usage, post),
       package(dataDir, os) {
   panel.route("/", 0, panelPage);

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "professor/app/addresses.h"
+#include "professor/app/data_names.h"
 
 namespace fs = std::filesystem;
 
@@ -63,16 +64,17 @@ void NotebookPackage::writeAgentCfg() {
   cfg.primary = primaryAddress(os_);
   if (cfg.primary.empty()) return;
   cfg.host = os_.hostName();
-  cfg.extra = extraAddresses(readFile(dataDir_ / "extra-redes.txt", 1 << 20).value_or(""), privateAddresses(os_),
+  cfg.extra = extraAddresses(readFile(dataDir_ / data_names::kExtraNetworks, 1 << 20).value_or(""), privateAddresses(os_),
                              cfg.primary);
   cfg.token = token_;
   cfg.fingerprint = fingerprint_;
   for (const ConfigLines& lines : lines_) cfg.capabilityLines += lines();
   const std::string text = formatAgentCfg(cfg);
 
-  std::vector<fs::path> targets = {dataDir_ / "agente.cfg"};
+  std::vector<fs::path> targets = {dataDir_ / data_names::kNotebookConfig};
   std::error_code ec;
-  if (fs::is_directory(dataDir_ / "pacote-notebooks", ec)) targets.push_back(dataDir_ / "pacote-notebooks" / "agente.cfg");
+  if (fs::is_directory(dataDir_ / data_names::kNotebookPackage, ec))
+    targets.push_back(dataDir_ / data_names::kNotebookPackage / data_names::kNotebookConfig);
   bool ok = true;
   for (const fs::path& target : targets) {
     // It carries the pairing token: readable by the owner only.

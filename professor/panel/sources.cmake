@@ -10,19 +10,19 @@ target_sources(professor_core PRIVATE
 # scripts where it says @PROFESSOR_FEATURE_SCRIPTS@.
 set(PROFESSOR_PAGE ${CMAKE_CURRENT_LIST_DIR}/web/index.html)
 list(APPEND PROFESSOR_WEB_FILES
-  ${CMAKE_CURRENT_LIST_DIR}/web/painel.css
+  ${CMAKE_CURRENT_LIST_DIR}/web/panel.css
   ${CMAKE_CURRENT_LIST_DIR}/web/util.js
   ${CMAKE_CURRENT_LIST_DIR}/web/icons.js
   ${CMAKE_CURRENT_LIST_DIR}/web/ui.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/dicas.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/alvo.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/ferramentas.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/cartoes.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/avisos.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/grade.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/tips.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/target.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/toolbar.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/cards.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/announcements.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/grid.js
   ${CMAKE_CURRENT_LIST_DIR}/web/menu.js
   ${CMAKE_CURRENT_LIST_DIR}/web/demo.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/inicio.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/start.js
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/cmd_api_test.cpp

@@ -123,7 +123,7 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
   ASSERT_TRUE(res.body);
   EXPECT_EQ(res.body->find("<!--#inline"), std::string::npos);
   EXPECT_NE(res.body->find("<title>Tavelo</title>"), std::string::npos);
-  EXPECT_NE(res.body->find(*web::file("inicio.js")), std::string::npos);
+  EXPECT_NE(res.body->find(*web::file("start.js")), std::string::npos);
   EXPECT_EQ(panelPage({}).body.get(), res.body.get());
   ASSERT_EQ(res.headers.size(), 1u);
   EXPECT_EQ(res.headers[0].first, "Content-Security-Policy");

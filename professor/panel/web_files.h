@@ -1,5 +1,6 @@
 #pragma once
-// The panel's web files (professor/web/), compiled into the program at build time.
+// The panel's web files (panel/web/ and each capability's web/), compiled into the program at
+// build time.
 #include <optional>
 #include <string_view>
 

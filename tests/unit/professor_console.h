@@ -62,7 +62,7 @@ struct TestKernels {
     r.path = std::move(path);
     r.body = std::move(body);
     r.query = std::move(query);
-    r.headers = {{"Host", kernels.options.painel}};
+    r.headers = {{"Host", kernels.options.panelAddress}};
     return kernels.panel.handle(r);
   }
   tavelo::net::HttpResponse get(std::string path, std::string query = {}) { return call("GET", std::move(path), {}, std::move(query)); }

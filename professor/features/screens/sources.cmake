@@ -6,8 +6,8 @@ target_sources(professor_core PRIVATE
 )
 professor_page_scripts(
   ${CMAKE_CURRENT_LIST_DIR}/web/screenshots.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/gravacao.js
-  ${CMAKE_CURRENT_LIST_DIR}/web/ao_vivo.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/recording.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/live_view.js
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
