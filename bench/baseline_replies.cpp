@@ -1,28 +1,37 @@
 #include "bench/baseline_replies.h"
 
-#include <vector>
+#include <memory>
 
+#include "bench/scratch_dir.h"
 #include "bench/sim_notebook.h"
-#include "professor/agent_view.h"
+#include "bench/stand_in_connection.h"
+#include "professor/features/features.h"
+#include "professor/features/screens/screen_slots.h"
 
 namespace tavelo::bench {
 
 std::string baselineAgentsReply(int notebooks, const std::string& phase) {
+  ScratchDir dir{false};
+  auto os = professor::makeConsoleOs();
+  professor::Kernels console(professor::Options{}, dir.path(), *os, [](std::function<void()> task) { task(); });
+  professor::registerFeatures(console);
   const professor::TimePoint now = professor::Clock::now();
-  std::vector<professor::AgentView> views;
-  views.reserve(static_cast<std::size_t>(notebooks));
+  auto connection = std::make_shared<StandInConnection>("127.0.0.1");  // a record is online while it has one
   for (int i = 0; i < notebooks; ++i) {
     const auto index = static_cast<std::uint32_t>(i);
-    professor::AgentState state;
-    state.info = helloOf(notebookId(index), hostName(index), phase);
-    state.ip = "127.0.0.1";
-    state.lastSeen = state.frameAt = now;
-    professor::AgentView view = professor::makeAgentView(state.info.ID, state, "", now);
-    view.online = true;  // a record is online while it has a connection; this one stands for one
-    views.push_back(std::move(view));
+    proto::Msg hello = helloOf(notebookId(index), hostName(index), phase);
+    console.registry.findOrCreate(hello.ID)->with([&](professor::AgentState& state) {
+      state.conn = connection;
+      state.info = std::move(hello);
+      state.ip = "127.0.0.1";
+      state.lastSeen = state.slot<professor::ScreenSlot>().frameAt = now;
+    });
   }
-  professor::sortAgentViews(views);
-  return professor::formatAgentViews(views);
+  net::HttpRequest request;
+  request.method = "GET";
+  request.path = "/api/agents";
+  request.headers = {{"Host", console.options.panelAddress}};
+  return *console.panel.handle(request).body;
 }
 
 }  // namespace tavelo::bench

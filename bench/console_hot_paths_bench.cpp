@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/scratch_dir.h"
-#include "professor/agent_hub.h"
-#include "professor/api_agents.h"
+#include "bench/stand_in_connection.h"
+#include "professor/features/features.h"
 #include "proto/msg.h"
 #include "proto/version.h"
 
@@ -16,16 +16,6 @@ namespace {
 
 using namespace tavelo;
 using namespace tavelo::professor;
-
-class NullConnection : public net::WsConnection {
- public:
-  const std::string& remoteIp() const override { return ip_; }
-  std::error_code write(std::string_view, net::MessageKind, std::chrono::milliseconds) override { return {}; }
-  void close() override {}
-
- private:
-  std::string ip_ = "10.0.0.7";
-};
 
 proto::Msg helloFor(int i) {
   proto::Msg hello;
@@ -40,21 +30,23 @@ proto::Msg helloFor(int i) {
   return hello;
 }
 
-// The console's notebook side and panel side over one registry, with nothing posted anywhere.
+// The console's kernels and capabilities over one registry, with nothing posted anywhere.
 struct School {
   bench::ScratchDir dir{false};
-  Registry registry;
-  DisplayNames names{dir.path() / "nomes.json"};
-  KnownMachines machines{dir.path() / "maquinas.json", registry, [](std::function<void()>) {}};
-  AgentHub hub{"token", registry, machines, [](std::function<void()>) {}};
-  AgentsApi api{registry, names, machines, dir.path() / "capturas"};
+  std::unique_ptr<ConsoleOs> os = makeConsoleOs();
+  Kernels console{Options{}, dir.path(), *os, [](std::function<void()>) {}};
   std::vector<std::unique_ptr<net::WsSession>> links;
+  net::HttpRequest agentsRequest;
 
   explicit School(int notebooks) {
+    registerFeatures(console);
     for (int i = 0; i < notebooks; ++i) {
-      links.push_back(hub.open(std::make_shared<NullConnection>()));
+      links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>("10.0.0.7")));
       links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
     }
+    agentsRequest.method = "GET";
+    agentsRequest.path = "/api/agents";
+    agentsRequest.headers = {{"Host", console.options.panelAddress}};
   }
 };
 
@@ -74,8 +66,7 @@ BENCHMARK(frameIngest)->Arg(30 * 1024)->Arg(150 * 1024);
 
 void apiAgents(benchmark::State& state) {
   School school(static_cast<int>(state.range(0)));
-  const net::HttpRequest request;
-  for (auto _ : state) benchmark::DoNotOptimize(school.api.apiAgents(request));
+  for (auto _ : state) benchmark::DoNotOptimize(school.console.panel.handle(school.agentsRequest));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(apiAgents)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
 'use strict';
 // The panel's JSON API seen from outside: requests, the notebook list, and notebooks that are
 // known to be registered before a test goes on.
+const { before, after } = require('node:test');
 const { FakeNotebook } = require('./fake-notebook');
+const { Professor } = require('./professor');
 const { waitUntil } = require('./wait');
 
 function postJson(professor, urlPath, body, headers = {}) {
@@ -35,4 +37,23 @@ async function getBytes(professor, urlPath, headers = {}) {
   return { status: res.status, headers: res.headers, body: Buffer.from(await res.arrayBuffer()) };
 }
 
-module.exports = { postJson, listAgents, waitForAgent, connectNotebook, getBytes };
+// Called inside a describe: a console launched before its tests and ended after them, with the
+// fake notebooks they connected.
+function useConsole(options = {}) {
+  const room = { professor: null, notebooks: [] };
+  before(async () => {
+    room.professor = await Professor.launch(options);
+  });
+  after(async () => {
+    for (const nb of room.notebooks) nb.terminate();
+    await room.professor?.dispose();
+  });
+  room.connect = async (notebookOptions) => {
+    const nb = await connectNotebook(room.professor, notebookOptions);
+    room.notebooks.push(nb);
+    return nb;
+  };
+  return room;
+}
+
+module.exports = { postJson, listAgents, waitForAgent, connectNotebook, getBytes, useConsole };

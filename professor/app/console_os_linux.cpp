@@ -1,0 +1,143 @@
+// Linux face of the console's system touches: the browser is opened through xdg-open and the
+// shortcuts are XDG desktop entries in the user's autostart and desktop folders.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "base/files.h"
+#include "professor/app/console_os.h"
+#include "professor/app/desktop_entry.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace tavelo::professor {
+
+namespace {
+
+std::optional<IpAddress> toAddress(const sockaddr* sa) {
+  if (!sa) return std::nullopt;
+  IpAddress ip;
+  if (sa->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
+    std::memcpy(ip.bytes.data(), &in->sin_addr, 4);
+    return ip;
+  }
+  if (sa->sa_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(sa);
+    ip.v4 = false;
+    std::memcpy(ip.bytes.data(), &in6->sin6_addr, 16);
+    return ip;
+  }
+  return std::nullopt;
+}
+
+NetAdapter& adapterNamed(std::vector<NetAdapter>& list, const char* name, unsigned flags) {
+  for (NetAdapter& a : list)
+    if (a.name == name) return a;
+  NetAdapter a;
+  a.name = name;
+  a.up = flags & IFF_UP;
+  a.loopback = flags & IFF_LOOPBACK;
+  list.push_back(std::move(a));
+  return list.back();
+}
+
+fs::path homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? fs::path(home) : fs::path("/");
+}
+
+fs::path autostartFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  fs::path base = config && *config ? fs::path(config) : homeFolder() / ".config";
+  return base / "autostart";
+}
+
+class LinuxConsoleOs : public ConsoleOs {
+ public:
+  std::string hostName() override {
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) != 0) return {};
+    return buf;
+  }
+
+  std::optional<std::vector<NetAdapter>> adapters() override {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return std::nullopt;
+    std::vector<NetAdapter> out;
+    for (ifaddrs* it = list; it; it = it->ifa_next) {
+      NetAdapter& adapter = adapterNamed(out, it->ifa_name, it->ifa_flags);
+      if (auto ip = toAddress(it->ifa_addr)) adapter.addresses.push_back(*ip);
+    }
+    freeifaddrs(list);
+    return out;
+  }
+
+  std::string routedLocalAddress() override {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(9);
+    inet_pton(AF_INET, "10.255.255.255", &target.sin_addr);
+    std::string result;
+    // Connecting a UDP socket sends nothing; it only asks the routing table.
+    if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0) {
+      sockaddr_in local{};
+      socklen_t len = sizeof local;
+      if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+        char buf[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &local.sin_addr, buf, sizeof buf)) result = buf;
+      }
+    }
+    close(fd);
+    return result;
+  }
+
+  void openBrowser(const std::string& url) override {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The address is one argument of its own: no shell ever reads it.
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();  // reap without waiting here
+  }
+
+  std::string installShortcuts(const std::string& executable) override {
+    const fs::path folders[] = {autostartFolder(), homeFolder() / "Desktop"};
+    const std::string entry = desktopEntry(executable);
+    for (const fs::path& folder : folders) {
+      std::error_code ignored;
+      fs::remove(folder / "Orbela.desktop", ignored);  // shortcut of an earlier version
+      if (auto ec = ensureDir(folder)) return folder.string() + ": " + ec.message();
+      if (auto ec = writeFileAtomic(folder / "Tavelo.desktop", entry, 0755))
+        return (folder / "Tavelo.desktop").string() + ": " + ec.message();
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleOs> makeConsoleOs() { return std::make_unique<LinuxConsoleOs>(); }
+
+}  // namespace tavelo::professor

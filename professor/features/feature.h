@@ -1,0 +1,42 @@
+#pragma once
+// What a capability gets when it plugs into the console: the kernels it registers with. Every
+// registration happens at start-up, before any listener runs; nothing registers itself.
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "professor/app/kernels.h"
+
+namespace tavelo::professor {
+
+struct FeatureContext {
+  explicit FeatureContext(Kernels& k)
+      : options(k.options), dataDir(k.dataDir), post(k.post), registry(k.registry), machines(k.machines),
+        hub(k.hub), panel(k.panel), commands(k.commands), cards(k.cards), package(k.package), startup(k.start),
+        owned_(k.owned) {}
+
+  // Makes an object that lives as long as the console (a store, an API) and returns it.
+  template <class T, class... Args>
+  T& own(Args&&... args) {
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    owned_.push_back(object);
+    return *object;
+  }
+
+  const Options& options;
+  const std::filesystem::path& dataDir;
+  const Poster& post;
+  Registry& registry;
+  KnownMachines& machines;
+  AgentHub& hub;             // message handlers, pushes on connect, clean-ups on leave
+  Panel& panel;              // routes with their body caps and usage counters
+  CmdApi& commands;          // a step and a usage counter per command
+  CardFields& cards;         // the fields of each notebook's card in "/api/agents"
+  NotebookPackage& package;  // lines of the notebooks' configuration file
+  StartHooks& startup;       // loads, command-line actions, data folders
+
+ private:
+  std::vector<std::shared_ptr<void>>& owned_;
+};
+
+}  // namespace tavelo::professor

@@ -1,0 +1,42 @@
+// THE list of the console's capabilities. Adding one is one line here plus its own folder. The
+// order is the order of their lines in the notebooks' configuration file and of their scripts in
+// the page (see sources.cmake).
+#include "professor/features/features.h"
+
+#include "professor/features/audio/audio.h"
+#include "professor/features/block/block.h"
+#include "professor/features/exec/exec.h"
+#include "professor/features/feature.h"
+#include "professor/features/files/files.h"
+#include "professor/features/help/help.h"
+#include "professor/features/network/network.h"
+#include "professor/features/notebooks/notebooks.h"
+#include "professor/features/notices/notices.h"
+#include "professor/features/open/open.h"
+#include "professor/features/power/power.h"
+#include "professor/features/release_password/release_password.h"
+#include "professor/features/screens/screens.h"
+#include "professor/features/shared_folder/shared_folder.h"
+#include "professor/features/windows/windows.h"
+
+namespace tavelo::professor {
+
+void registerFeatures(Kernels& kernels) {
+  FeatureContext context(kernels);
+  const DisplayNames& names = registerNotebooks(context);
+  registerScreens(context, names);
+  registerBlock(context);
+  registerNotices(context);
+  registerHelp(context);
+  registerWindows(context);
+  registerOpen(context);
+  registerAudio(context);
+  registerPower(context);
+  registerExec(context);
+  registerFiles(context);
+  registerSharedFolder(context);
+  registerReleasePassword(context);
+  registerNetwork(context);
+}
+
+}  // namespace tavelo::professor

@@ -1,0 +1,3 @@
+target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+)

@@ -1,0 +1,30 @@
+#include "professor/features/help/help.h"
+
+namespace tavelo::professor {
+
+namespace {
+
+// "helpclear" stays on the console: it clears the flag of the addressed records and goes nowhere.
+std::optional<net::HttpResponse> clearHelp(Registry& registry, CmdCall& call) {
+  std::vector<std::string> all = call.ids;
+  all.push_back(call.id);
+  for (const AgentPtr& agent : registry.findEach(all)) agent->with([](AgentState& s) { s.slot<HelpSlot>().asked = false; });
+  return net::HttpResponse::text(200, "ok");
+}
+
+}  // namespace
+
+void registerHelp(FeatureContext& context) {
+  Registry& registry = context.registry;
+  context.hub.onText("help", [](Agent&, AgentState& s, const proto::Msg&, const LinkInfo&) {
+    s.slot<HelpSlot>() = {true, Clock::now()};
+  });
+  context.commands.onCommand("helpclear", "", [&registry](CmdCall& call) { return clearHelp(registry, call); });
+  context.cards.add(kCardRankHelp, [](JsonObjectOut& o, const CardSource& c) {
+    const HelpSlot& help = c.state.slot<HelpSlot>();
+    o.flag("help", help.asked);
+    o.integer("helpAt", unixMillis(help.at));
+  });
+}
+
+}  // namespace tavelo::professor

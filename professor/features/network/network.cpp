@@ -1,0 +1,18 @@
+#include "professor/features/network/network.h"
+
+#include "professor/app/addresses.h"
+#include "professor/app/data_names.h"
+#include "professor/features/network/region.h"
+
+namespace tavelo::professor {
+
+void registerNetwork(FeatureContext& context) {
+  auto& region = context.own<RegionStore>(context.dataDir / data_names::kRegion);
+  context.startup.load.push_back([&region] { region.load(); });
+  context.package.addLines([&region] { return regionConfigLines(region.current()); });
+  context.cards.add(kCardRankNetwork, [](JsonObjectOut& o, const CardSource& c) {
+    o.flag("wifi", isWifi(c.state.info.Via));
+  });
+}
+
+}  // namespace tavelo::professor

@@ -1,0 +1,71 @@
+#pragma once
+// The notebook listener's application side: checks the pairing token, registers a notebook when
+// its hello arrives, and routes everything it sends. The hub keeps only what every record carries
+// (connection, hello, address, last seen); capabilities register handlers for their messages,
+// pushes for a newly connected notebook and clean-ups for one that left.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/ws_server.h"
+#include "professor/link/known_machines.h"
+#include "professor/link/poster.h"
+#include "professor/link/registry.h"
+
+namespace tavelo::professor {
+
+// Who is on the other end of one connection, as its hello said.
+struct LinkInfo {
+  std::string host;
+  std::string ip;
+};
+
+// Runs with the record's data lock held: must not take the registry lock or send to this
+// notebook synchronously.
+using TextHandler = std::function<void(Agent&, AgentState&, const proto::Msg&, const LinkInfo&)>;
+// Runs without any lock held, on the connection's I/O thread: must not block.
+using BinaryHandler = std::function<void(Agent&, std::string_view payload, const LinkInfo&)>;
+// Runs on a worker, in registration order, once a notebook registered.
+using ConnectPush = std::function<void(const AgentPtr&)>;
+// Runs with the record's data lock held when the notebook's current connection goes away.
+using DisconnectHandler = std::function<void(AgentState&)>;
+
+class AgentHub : public net::WsHandler {
+ public:
+  AgentHub(std::string token, Registry& registry, KnownMachines& machines, Poster post);
+
+  // Set before the listener starts (the token is read from disk after the hub is made).
+  void setToken(std::string token) { token_ = std::move(token); }
+
+  // Several handlers may share a message type; each runs, in registration order.
+  void onText(const std::string& type, TextHandler handler);
+  void onBinary(std::uint8_t kind, BinaryHandler handler);
+  void onConnect(ConnectPush push);
+  void onDisconnect(DisconnectHandler handler);
+
+  std::optional<net::Refusal> check(const net::UpgradeRequest& request) override;
+  std::unique_ptr<net::WsSession> open(std::shared_ptr<net::WsConnection> connection) override;
+
+ private:
+  class Link;
+  AgentPtr registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello);
+  void unregister(const AgentPtr& agent, const std::shared_ptr<net::WsConnection>& conn, const LinkInfo& link);
+  void dispatchText(Agent& agent, std::string_view text, const LinkInfo& link);
+  void dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link);
+
+  std::string token_;
+  Registry& registry_;
+  KnownMachines& machines_;
+  Poster post_;
+  // Filled at start-up, before the listener runs; read-only afterwards.
+  std::map<std::string, std::vector<TextHandler>, std::less<>> text_;
+  std::map<std::uint8_t, std::vector<BinaryHandler>> binary_;
+  std::vector<ConnectPush> pushes_;
+  std::vector<DisconnectHandler> departures_;
+};
+
+}  // namespace tavelo::professor

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fake_connection.h"
+#include "professor/link/registry.h"
+#include "proto/binary.h"
+
+using namespace tavelo;
+using namespace tavelo::professor;
+using tavelo::net::MessageKind;
+
+namespace {
+
+AgentPtr onlineAgent(const std::shared_ptr<FakeConnection>& conn) {
+  auto agent = std::make_shared<Agent>("a1");
+  agent->with([&](AgentState& s) { s.conn = conn; });
+  return agent;
+}
+
+struct ChunkCase {
+  std::size_t size;
+  std::vector<std::size_t> chunks;
+};
+
+class SendFileChunks : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(SendFileChunks, SplitsIntoWholeChunksBetweenBeginAndEnd) {
+  auto conn = std::make_shared<FakeConnection>();
+  auto agent = onlineAgent(conn);
+  std::string data(GetParam().size, 'x');
+  if (!data.empty()) data.back() = 'z';
+  ASSERT_FALSE(agent->sendFile("aula.pdf", data));
+
+  auto w = conn->written();
+  ASSERT_EQ(w.size(), GetParam().chunks.size() + 2);
+  const std::string d = data.empty() ? "" : ",\"d\":" + std::to_string(data.size());
+  EXPECT_EQ(w.front().payload, "{\"t\":\"filebegin\"" + d + ",\"text\":\"aula.pdf\"}");
+  EXPECT_EQ(w.back().payload, R"({"t":"fileend","text":"aula.pdf"})");
+  std::string joined;
+  for (std::size_t i = 0; i < GetParam().chunks.size(); ++i) {
+    const auto& chunk = w[i + 1];
+    EXPECT_EQ(chunk.kind, MessageKind::binary);
+    EXPECT_EQ(chunk.payload[0], static_cast<char>(proto::BinKind::fileChunk));
+    EXPECT_EQ(chunk.payload.size() - 1, GetParam().chunks[i]);
+    joined += chunk.payload.substr(1);
+  }
+  EXPECT_EQ(joined, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SendFileChunks,
+                         ::testing::Values(ChunkCase{0, {}}, ChunkCase{262144, {262144}},
+                                           ChunkCase{262145, {262144, 1}}, ChunkCase{600000, {262144, 262144, 75712}}));
+
+TEST(AgentSend, FailsOfflineWithoutWriting) {
+  Agent agent("a1");
+  EXPECT_EQ(agent.send(proto::command("block")).message(), "offline");
+  EXPECT_EQ(agent.sendFile("x", "y"), SendError::offline);
+  EXPECT_FALSE(agent.sendShareFrame("\x05jpeg"));
+}
+
+TEST(AgentSend, ShareFramesAreDroppedWhileAFileIsRunning) {
+  auto conn = std::make_shared<FakeConnection>();
+  auto agent = onlineAgent(conn);
+  conn->holdWrites(true);
+  std::thread transfer([&] { agent->sendFile("grande.bin", std::string(10, 'a')); });
+  ASSERT_TRUE(conn->waitForWritesStarted(1));
+  EXPECT_FALSE(agent->sendShareFrame("\x05" "frame"));
+  conn->holdWrites(false);
+  transfer.join();
+  for (const auto& w : conn->written()) EXPECT_NE(w.payload, "\x05" "frame");
+  EXPECT_TRUE(agent->sendShareFrame("\x05" "frame"));
+}
+
+TEST(AgentSend, NothingComesBetweenTheMessagesOfAFile) {
+  auto conn = std::make_shared<FakeConnection>();
+  auto agent = onlineAgent(conn);
+  conn->holdWrites(true);
+  std::thread transfer([&] { agent->sendFile("f", std::string(proto::kChunkSize * 2, 'a')); });
+  ASSERT_TRUE(conn->waitForWritesStarted(1));
+  std::thread command([&] { agent->send(proto::command("block")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  conn->holdWrites(false);
+  transfer.join();
+  command.join();
+  auto w = conn->written();
+  ASSERT_EQ(w.size(), 5u);
+  EXPECT_EQ(w[3].payload, R"({"t":"fileend","text":"f"})");
+  EXPECT_EQ(w[4].payload, R"({"t":"cmd","c":"block"})");
+}
+
+}  // namespace

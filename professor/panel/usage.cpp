@@ -1,0 +1,104 @@
+#include "professor/panel/usage.h"
+
+#include <utility>
+
+#include "base/files.h"
+#include "base/json.h"
+
+namespace tavelo::professor {
+
+namespace {
+
+UsageTable parseTable(std::string_view text) {
+  UsageTable table;
+  auto doc = json::parse(text);
+  if (!doc || !doc->is_object()) return table;
+  for (auto it = doc->begin(); it != doc->end(); ++it)
+    if (it->is_number_integer()) table[it.key()] = it->get<std::int64_t>();
+  return table;
+}
+
+std::string formatTable(const UsageTable& table) {
+  json::OrderedJson doc = json::OrderedJson::object();
+  for (const auto& [name, count] : table) doc[name] = count;
+  return json::dumpIndented(doc);
+}
+
+}  // namespace
+
+void declarePendingRouteCounters(Panel& panel) {
+  constexpr std::pair<std::string_view, std::string_view> pending[] = {
+      {"/api/send", "enviar_arquivo"},   {"/api/agenda", "agenda"},
+      {"/api/sites", "bloquear_sites"},  {"/api/wallpaper", "papel_de_parede"}, {"/api/protecao", "protecao"},
+      {"/api/chamada", "chamada"},       {"/api/enquete", "enquete"},       {"/api/chat", "chat"},
+      {"/api/inventario", "inventario"}, {"/api/projetar", "projetar_aluno"}, {"/api/prova", "modo_prova"},
+  };
+  for (const auto& [path, counter] : pending) panel.countPosts(std::string(path), std::string(counter));
+}
+
+void UsageStore::loadOnce() {
+  if (std::exchange(loaded_, true)) return;
+  // Small file; read once at the first use, before any count could be written.
+  if (auto text = readFile(file_, 1 << 20)) counts_ = parseTable(*text);
+}
+
+void UsageStore::count(std::string_view name) {
+  if (name.empty()) return;
+  {
+    std::lock_guard lock(mu_);
+    loadOnce();
+    auto it = counts_.find(name);
+    if (it == counts_.end()) it = counts_.emplace(std::string(name), 0).first;
+    ++it->second;
+  }
+  save();
+}
+
+UsageTable UsageStore::snapshot() {
+  std::lock_guard lock(mu_);
+  loadOnce();
+  return counts_;
+}
+
+void UsageStore::subtractReported(const UsageTable& reported) {
+  {
+    std::lock_guard lock(mu_);
+    loadOnce();
+    for (const auto& [name, count] : reported) {
+      auto it = counts_.find(name);
+      if (it == counts_.end()) continue;
+      it->second -= count;
+      if (it->second <= 0) counts_.erase(it);
+    }
+  }
+  save();
+}
+
+void UsageStore::save() {
+  {
+    std::lock_guard lock(mu_);
+    dirty_ = true;
+    if (writing_) return;  // the running writer picks this change up
+    writing_ = true;
+  }
+  for (;;) {
+    std::string text;
+    {
+      std::lock_guard lock(mu_);
+      if (!dirty_) {
+        writing_ = false;
+        return;
+      }
+      dirty_ = false;
+      text = formatTable(counts_);
+    }
+    (void)writeFileAtomic(file_, text, kModePublic);  // a failed write is retried with the next change
+  }
+}
+
+net::HttpResponse CountingHandler::handle(const net::HttpRequest& request) {
+  if (request.method == "POST" && panel_.admits(request)) usage_.count(panel_.counterFor(request.path));
+  return panel_.handle(request);
+}
+
+}  // namespace tavelo::professor

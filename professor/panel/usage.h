@@ -1,0 +1,61 @@
+#pragma once
+// How often the teacher uses each panel feature, kept in "uso.json" so that each use is reported
+// once: a report takes a snapshot and, once accepted, takes the reported amounts off. Counter
+// names are declared where routes and commands are registered.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/http_server.h"
+#include "professor/panel/router.h"
+
+namespace tavelo::professor {
+
+using UsageTable = std::map<std::string, std::int64_t, std::less<>>;
+
+class UsageStore {
+ public:
+  explicit UsageStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Adds one use; an empty name does nothing.
+  void count(std::string_view name);
+  UsageTable snapshot();
+  // Takes a reported snapshot off the live counts; counters at zero or below disappear.
+  void subtractReported(const UsageTable& reported);
+
+ private:
+  void loadOnce();  // with mu_ held
+  void save();
+
+  const std::filesystem::path file_;
+  std::mutex mu_;
+  bool loaded_ = false;
+  UsageTable counts_;
+  // One writer at a time, outside mu_; a change made while it writes makes it write again, so
+  // the latest table always lands last.
+  bool writing_ = false;
+  bool dirty_ = false;
+};
+
+// Counters of panel routes whose capabilities are not on this console yet: a POST to them is
+// counted already (and answered 404). Each moves to its route's registration when it lands.
+void declarePendingRouteCounters(Panel& panel);
+
+// Wraps the panel's router: every POST that the panel admits counts one use of its route.
+class CountingHandler : public net::HttpHandler {
+ public:
+  CountingHandler(Panel& panel, UsageStore& usage) : panel_(panel), usage_(usage) {}
+  std::size_t bodyLimit(std::string_view path) const override { return panel_.bodyLimit(path); }
+  // A counted route writes "uso.json", so it never runs on the I/O thread.
+  bool quick(std::string_view path) const override { return panel_.quick(path) && panel_.counterFor(path).empty(); }
+  net::HttpResponse handle(const net::HttpRequest& request) override;
+
+ private:
+  Panel& panel_;
+  UsageStore& usage_;
+};
+
+}  // namespace tavelo::professor
