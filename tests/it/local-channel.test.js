@@ -174,9 +174,26 @@ describe('local channel under attack', () => {
     await agentServesAfter(before + 1);  // the real helper, replaced, is started again
   });
 
+  it('ends a helper that stops taking frames within the write limit, and starts a new one', async () => {
+    const { agent, connection } = started;
+    const before = await helperConnections();
+    const { pid } = await helperProcess(agent);
+    process.kill(pid, 'SIGSTOP');  // alive, but reading nothing
+    try {
+      const chunk = Buffer.concat([Buffer.from([3]), Buffer.alloc(262144, 0x62)]);
+      for (let i = 0; i < 64; i++) connection.ws.send(chunk, { binary: true });
+      await agent.waitForLog(logLine('auxiliar parou de ler o canal: reiniciando'), 12000);
+    } finally {
+      try { process.kill(pid, 'SIGCONT'); } catch { /* already ended */ }
+    }
+    await agentServesAfter(before);
+  });
+
   it('keeps the pairing token and the session secret out of every log and journal line', async () => {
     const { agent, fake } = started;
     const { secret } = await helperProcess(agent);
+    assert.match(secret, /^[0-9a-f]{32}$/);
+    assert.match(fake.pairing.token, /^[0-9a-f]+$/);
     const texts = {
       service: await agent.log(),
       helper: await agent.log(HELPER_LOG),
