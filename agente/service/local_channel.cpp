@@ -72,6 +72,7 @@ void LocalChannel::acceptLoop(std::stop_token stop) {
     auto conn = std::make_shared<ipc::Conn>(std::move(client), kMaxHelperFrame);
     if (!clients_.start(conn, [this](const std::shared_ptr<ipc::Conn>& c) { handle(c); })) {
       --unproven_;
+      if (std::lock_guard lock(mu_); closed_) return;
       logging::logf("canal local: nao consegui atender um cliente");
     }
   }
