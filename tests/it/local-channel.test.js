@@ -168,8 +168,9 @@ describe('local channel under attack', () => {
     assert.deepEqual(relayed.filter((e) => !e.isBinary).map((e) => e.msg?.t), ['marcador']);
 
     const rssBefore = await residentKiB(agent.child.pid);
-    impostor.socket.write(frameHeader('B', 512 * MiB));
-    assert.ok(await closedWithin(impostor, AT_ONCE_MS), 'a 512 MiB header did not end the impostor');
+    // Over the largest binary message the console takes, under the channel's own 64 MiB bound.
+    impostor.socket.write(frameHeader('B', 60 * MiB));
+    assert.ok(await closedWithin(impostor, AT_ONCE_MS), 'a 60 MiB header did not end the impostor');
     assert.ok((await residentKiB(agent.child.pid)) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
     await agentServesAfter(before + 1);  // the real helper, replaced, is started again
   });
