@@ -32,17 +32,27 @@ std::string encodeHeader(char kind, std::uint32_t length) {
   return header;
 }
 
+namespace {
+
+// The bytes of a payload are read in steps of this size, the buffer growing with each.
+constexpr std::size_t kReadStep = 65536;
+
+// What is left of `limit` after `start` (kNoLimit stays unbounded).
+Millis leftOf(Millis limit, std::chrono::steady_clock::time_point start) {
+  if (limit.count() < 0) return kNoLimit;
+  const auto spent = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
+  return std::max(Millis(0), limit - spent);
+}
+
+}  // namespace
+
 std::error_code Conn::write(char kind, std::string_view payload, Millis limit) {
   if (payload.size() > kMaxFrame) return IpcError::frameTooLarge;
   std::lock_guard lock(writeMu_);
   // One deadline for header and payload together.
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  auto left = [&] {
-    if (limit.count() < 0) return kNoLimit;
-    return std::max(Millis(0), std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now()));
-  };
-  if (auto ec = socket_.writeAll(encodeHeader(kind, static_cast<std::uint32_t>(payload.size())), left())) return ec;
-  return socket_.writeAll(payload, left());
+  const auto start = std::chrono::steady_clock::now();
+  if (auto ec = socket_.writeAll(encodeHeader(kind, static_cast<std::uint32_t>(payload.size())), limit)) return ec;
+  return socket_.writeAll(payload, leftOf(limit, start));
 }
 
 std::error_code Conn::readHeader(char& kind, std::uint32_t& length, Millis limit) {
@@ -50,27 +60,36 @@ std::error_code Conn::readHeader(char& kind, std::uint32_t& length, Millis limit
   if (auto ec = socket_.readExact(reinterpret_cast<char*>(header), sizeof header, limit)) return ec;
   kind = static_cast<char>(header[0]);
   length = std::uint32_t(header[1]) << 24 | std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 8 | header[4];
-  if (length > kMaxFrame) return IpcError::frameTooLarge;
+  if (length > maxFrame_) return IpcError::frameTooLarge;
+  return {};
+}
+
+std::error_code Conn::readPayload(std::string& payload, std::uint32_t length, Millis limit) {
+  const auto start = std::chrono::steady_clock::now();
+  payload.clear();
+  while (payload.size() < length) {
+    const std::size_t had = payload.size();
+    payload.resize(had + std::min<std::size_t>(kReadStep, length - had));
+    if (auto ec = socket_.readExact(payload.data() + had, payload.size() - had, leftOf(limit, start))) return ec;
+  }
   return {};
 }
 
 std::error_code Conn::read(Frame& frame, Millis limit) {
+  const auto start = std::chrono::steady_clock::now();
   std::uint32_t length = 0;
   if (auto ec = readHeader(frame.kind, length, limit)) return ec;
-  frame.payload.resize(length);
-  return socket_.readExact(frame.payload.data(), length, limit);
+  return readPayload(frame.payload, length, leftOf(limit, start));
 }
 
 std::error_code Conn::readFirst(Frame& frame, Millis limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto start = std::chrono::steady_clock::now();
   std::uint32_t length = 0;
   if (auto ec = readHeader(frame.kind, length, limit)) return ec;
   const bool auth = frame.kind == static_cast<char>(Kind::auth) && length == kSecretSize;
   const bool help = frame.kind == static_cast<char>(Kind::help) && length == 0;
   if (!auth && !help) return IpcError::unexpectedFirstFrame;
-  frame.payload.resize(length);
-  auto left = std::max(Millis(0), std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now()));
-  return socket_.readExact(frame.payload.data(), length, left);
+  return readPayload(frame.payload, length, leftOf(limit, start));
 }
 
 }  // namespace tavelo::ipc

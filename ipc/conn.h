@@ -35,14 +35,19 @@ std::string encodeHeader(char kind, std::uint32_t length);
 
 class Conn {
  public:
-  explicit Conn(Socket socket) : socket_(std::move(socket)) {}
+  // `maxFrame`: the longest payload this connection reads (at most kMaxFrame); a longer declared
+  // length fails before anything is allocated.
+  explicit Conn(Socket socket, std::uint32_t maxFrame = kMaxFrame)
+      : socket_(std::move(socket)), maxFrame_(std::min(maxFrame, kMaxFrame)) {}
 
   // Writes one whole frame; concurrent writers never interleave. `limit` bounds the write.
   std::error_code write(char kind, std::string_view payload, Millis limit = kNoLimit);
   std::error_code write(Kind kind, std::string_view payload, Millis limit = kNoLimit) {
     return write(static_cast<char>(kind), payload, limit);
   }
-  // Reads one frame (one reader at a time). Fails with "quadro grande demais" past 64 MiB.
+  // Reads one frame (one reader at a time); `limit` bounds the whole frame. Fails with "quadro
+  // grande demais" past the connection's cap. The payload grows as its bytes arrive, so a bare
+  // header costs no memory.
   std::error_code read(Frame& frame, Millis limit = kNoLimit);
   // The first frame of a client that has not proved anything yet: only an "A" frame with a
   // 32-byte secret or an empty "H" frame is read; anything else fails before its payload is.
@@ -52,8 +57,10 @@ class Conn {
 
  private:
   std::error_code readHeader(char& kind, std::uint32_t& length, Millis limit);
+  std::error_code readPayload(std::string& payload, std::uint32_t length, Millis limit);
 
   Socket socket_;
+  const std::uint32_t maxFrame_;
   std::mutex writeMu_;
 };
 

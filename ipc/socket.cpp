@@ -40,6 +40,9 @@ std::optional<os::Endpoint> parseAddress(const std::string& address) {
   return os::Endpoint{*ip, static_cast<std::uint16_t>(*port)};
 }
 
+// A failed call that is worth repeating after the next wait for readiness.
+bool retryable() { return os::interrupted() || os::wouldBlock(); }
+
 // Waits for a pending connect to finish, within `limit`.
 std::error_code finishConnect(std::intptr_t h, Millis limit) {
   if (auto ec = waitFor(h, os::Readiness::writable, Clock::now() + limit, true)) return ec;
@@ -65,7 +68,7 @@ std::error_code Socket::readExact(char* out, std::size_t size, Millis limit) {
     auto n = os::receiveSome(handle_, out + got, size - got);
     if (n == 0) return std::make_error_code(std::errc::connection_reset);
     if (n < 0) {
-      if (os::interrupted()) continue;
+      if (retryable()) continue;
       return os::lastError();
     }
     got += static_cast<std::size_t>(n);
@@ -78,9 +81,10 @@ std::error_code Socket::writeAll(std::string_view data, Millis limit) {
   const auto deadline = Clock::now() + (bounded ? limit : Millis(0));
   while (!data.empty()) {
     if (auto ec = waitFor(handle_, os::Readiness::writable, deadline, bounded)) return ec;
+    // Never a blocking send: one larger than the free buffer would wait past the deadline.
     auto n = os::sendSome(handle_, data.data(), data.size());
     if (n < 0) {
-      if (os::interrupted()) continue;
+      if (retryable()) continue;
       return os::lastError();
     }
     data.remove_prefix(static_cast<std::size_t>(n));
@@ -148,7 +152,7 @@ std::error_code connectTo(const std::string& address, Millis limit, Socket& out)
       if (auto ec = finishConnect(sock.handle(), limit)) return ec;
       break;
   }
-  os::setBlocking(sock.handle(), true);
+  // Stays non-blocking: every read and write waits in poll with its own deadline.
   os::disableNagle(sock.handle());
   out = std::move(sock);
   return {};

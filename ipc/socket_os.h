@@ -28,6 +28,8 @@ void initSockets();
 std::error_code lastError();
 // The last failed call was cut short by a signal and is worth repeating.
 bool interrupted();
+// The last failed call on a non-blocking socket found nothing to do yet: wait and repeat.
+bool wouldBlock();
 
 // A dotted IPv4 address in network byte order, or nothing when `host` is not one.
 std::optional<std::uint32_t> parseIpv4(const std::string& host);
@@ -39,13 +41,15 @@ void shutdownBoth(Handle h);
 
 // Waits up to `ms` (negative: no limit): >0 ready, 0 timed out, <0 failed.
 int pollOne(Handle h, Readiness what, int ms);
+// Neither call ever waits: a socket with nothing to give or no room fails with wouldBlock(),
+// so every wait is a pollOne with its deadline.
 long receiveSome(Handle h, char* out, std::size_t size);
 // Never raises SIGPIPE on a peer that went away.
 long sendSome(Handle h, const char* data, std::size_t size);
 
 // Sets the listening socket's port-reuse rule, binds it to `at` and starts listening.
 bool bindAndListen(Handle h, const Endpoint& at, int backlog);
-// The next client (on POSIX not inherited by child processes), or kInvalid.
+// The next client, non-blocking (on POSIX not inherited by child processes), or kInvalid.
 Handle acceptOne(Handle listener);
 // 0 when the socket has no local address.
 std::uint16_t localPort(Handle h);

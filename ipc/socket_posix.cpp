@@ -39,6 +39,8 @@ std::error_code lastError() { return {errno, std::generic_category()}; }
 
 bool interrupted() { return errno == EINTR; }
 
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
 Handle openTcp() {
   int s = ::socket(AF_INET, SOCK_STREAM, 0);
   if (s >= 0) closeOnExec(s);
@@ -54,15 +56,17 @@ int pollOne(Handle h, Readiness what, int ms) {
   return ::poll(&p, 1, ms);
 }
 
-long receiveSome(Handle h, char* out, std::size_t size) { return ::recv(native(h), out, size, 0); }
+long receiveSome(Handle h, char* out, std::size_t size) { return ::recv(native(h), out, size, MSG_DONTWAIT); }
 
 long sendSome(Handle h, const char* data, std::size_t size) {
-  return ::send(native(h), data, size, MSG_NOSIGNAL);
+  return ::send(native(h), data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 Handle acceptOne(Handle listener) {
   int c = ::accept(native(listener), nullptr, nullptr);
-  if (c >= 0) closeOnExec(c);
+  if (c < 0) return kInvalid;
+  closeOnExec(c);
+  setBlocking(c, false);
   return c;
 }
 

@@ -40,6 +40,8 @@ std::error_code lastError() { return {WSAGetLastError(), std::system_category()}
 // Winsock calls are never cut short by signals.
 bool interrupted() { return false; }
 
+bool wouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+
 Handle openTcp() { return toHandle(::socket(AF_INET, SOCK_STREAM, 0)); }
 
 void closeHandle(Handle h) { closesocket(native(h)); }
@@ -59,7 +61,12 @@ long sendSome(Handle h, const char* data, std::size_t size) {
   return ::send(native(h), data, static_cast<int>(size), 0);
 }
 
-Handle acceptOne(Handle listener) { return toHandle(::accept(native(listener), nullptr, nullptr)); }
+// Winsock has no per-call "don't wait" flag: the socket itself is made non-blocking.
+Handle acceptOne(Handle listener) {
+  Handle c = toHandle(::accept(native(listener), nullptr, nullptr));
+  if (c != kInvalid) setBlocking(c, false);
+  return c;
+}
 
 void setBlocking(Handle h, bool blocking) {
   u_long nonBlocking = blocking ? 0 : 1;

@@ -16,4 +16,17 @@ enum class BinKind : std::uint8_t {
 constexpr std::size_t kChunkSize = 262144;
 constexpr std::size_t kMinBinaryMessage = 2;
 
+// The longest binary message (kind byte included) a notebook may send of `kind`; 0 for the
+// kinds the console does not take from notebooks.
+constexpr std::size_t notebookBinaryCap(std::uint8_t kind) {
+  switch (static_cast<BinKind>(kind)) {
+    case BinKind::screenFrame: return std::size_t{2} << 20;
+    case BinKind::screenshot: return std::size_t{16} << 20;
+    case BinKind::deliveryChunk: return kChunkSize + 1;
+    default: return 0;
+  }
+}
+// The longest of them all.
+constexpr std::size_t kMaxNotebookBinary = std::size_t{16} << 20;
+
 }  // namespace tavelo::proto

@@ -4,6 +4,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/journal.cpp
   ${dir}/sim/posix_child.cpp
   ${dir}/sim/registry_tree.cpp
+  ${dir}/sim/secret_mask.cpp
   ${dir}/sim/shell_run.cpp
   ${dir}/sim/sim_accounts.cpp
   ${dir}/sim/sim_audio.cpp

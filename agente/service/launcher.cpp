@@ -17,6 +17,13 @@ void Launcher::stopHelper() {
   stopLocked();
 }
 
+void Launcher::restartHelper() {
+  std::lock_guard lock(mu_);
+  if (!child_) return;
+  logging::logf("auxiliar parou de ler o canal: reiniciando");
+  stopLocked();
+}
+
 void Launcher::stopLocked() {
   if (child_) child_->kill();
   child_.reset();

@@ -17,6 +17,8 @@ class Launcher {
   // Starts or restarts the helper when needed; called every 2 s.
   void ensureHelper();
   void stopHelper();
+  // Ends a helper that stopped taking frames; the next ensureHelper starts a new one.
+  void restartHelper();
 
  private:
   void ensureServiceHelper();

@@ -1,5 +1,8 @@
 #include "agente/service/local_channel.h"
 
+#include <utility>
+
+#include "agente/service/helper_frames.h"
 #include "agente/service/service.h"
 #include "base/log.h"
 #include "base/strings.h"
@@ -33,50 +36,83 @@ bool listedInGroup(const std::string& netOutput, const std::string& user) {
 LocalChannel::~LocalChannel() { close(); }
 
 void LocalChannel::serve(std::stop_token stop) {
+  if (!listen()) return;
+  std::stop_callback closeOnStop(stop, [this] { close(); });
+  acceptLoop(stop);
+}
+
+bool LocalChannel::listen() {
   const std::string address = service_.platform().host.localChannelAddress();
   std::error_code ec;
   {
-    std::lock_guard lock(clientsMu_);  // close() must see either no listener or a listening one
-    if (closed_) return;  // closed before it ever listened
+    std::lock_guard lock(mu_);  // close() must see either no listener or a listening one
+    if (closed_) return false;  // closed before it ever listened
     ec = listener_.listen(address);
   }
-  if (ec) {
-    logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
-    return;
-  }
-  std::stop_callback closeOnStop(stop, [this] { close(); });
-  for (;;) {
+  if (ec) logging::logf("nao consegui abrir %s: %s (ja ha outro agente rodando?)", address.c_str(), ec.message().c_str());
+  return !ec;
+}
+
+// Runs until the channel closes: a failed accept or thread start costs that one client only.
+void LocalChannel::acceptLoop(std::stop_token stop) {
+  std::string lastError;
+  while (!stop.stop_requested()) {
+    clients_.reap();
     ipc::Socket client;
-    if (listener_.accept(client)) return;
-    auto conn = std::make_shared<ipc::Conn>(std::move(client));
-    std::lock_guard lock(clientsMu_);
-    if (closed_) return conn->shutdown();
-    std::erase_if(open_, [](const auto& w) { return w.expired(); });
-    open_.push_back(conn);
-    clients_.emplace_back([this, conn] { handle(conn); });
+    if (auto ec = listener_.accept(client)) {
+      if (std::lock_guard lock(mu_); closed_) return;
+      if (ec.message() != lastError) logging::logf("canal local: accept falhou: %s", ec.message().c_str());
+      lastError = ec.message();
+      // Out of descriptors, say: a pause lets clients finish before the next try.
+      if (!service_.platform().clock.sleepOrStop(stop, std::chrono::milliseconds(100))) return;
+      continue;
+    }
+    lastError.clear();
+    if (!takeSlot()) continue;  // the socket closes here: nothing was read from it
+    auto conn = std::make_shared<ipc::Conn>(std::move(client), kMaxHelperFrame);
+    if (!clients_.start(conn, [this](const std::shared_ptr<ipc::Conn>& c) { handle(c); })) {
+      --unproven_;
+      if (std::lock_guard lock(mu_); closed_) return;
+      logging::logf("canal local: nao consegui atender um cliente");
+    }
   }
+}
+
+bool LocalChannel::takeSlot() {
+  if (unproven_.load() >= kMaxUnproven) {
+    if (!floodLogged_.exchange(true)) logging::logf("canal local: conexoes demais sem autenticar; recusando as novas");
+    return false;
+  }
+  ++unproven_;
+  floodLogged_ = false;
+  return true;
 }
 
 void LocalChannel::close() {
-  std::vector<std::jthread> clients;
   {
-    std::lock_guard lock(clientsMu_);
-    if (closed_ && clients_.empty()) return;
+    std::lock_guard lock(mu_);
     closed_ = true;
     listener_.close();
-    for (auto& weak : open_)
-      if (auto conn = weak.lock()) conn->shutdown();
-    clients.swap(clients_);
   }
-  clients.clear();  // joins outside the lock
+  clients_.closeAll();
 }
 
 void LocalChannel::handle(const std::shared_ptr<ipc::Conn>& conn) {
+  bool slotHeld = true;
+  auto releaseSlot = [&] {
+    if (std::exchange(slotHeld, false)) --unproven_;
+  };
   ipc::Frame first;
-  if (conn->readFirst(first, kFirstFrameLimit)) return conn->shutdown();
-  if (service_.commands().serveLocalRequest(first.kind, *conn)) return conn->shutdown();
-  if (!constantTimeEquals(first.payload, service_.secret())) return conn->shutdown();
-  serveHelper(conn);
+  if (!conn->readFirst(first, kFirstFrameLimit)) {
+    if (service_.commands().serveLocalRequest(first.kind, *conn)) {
+      // served: a one-off request ends here
+    } else if (constantTimeEquals(first.payload, service_.secret())) {
+      releaseSlot();
+      serveHelper(conn);
+    }
+  }
+  releaseSlot();
+  conn->shutdown();
 }
 
 void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
@@ -91,17 +127,24 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
   service_.commands().helperConnected(*conn);
 
   ipc::Frame frame;
-  while (!conn->read(frame)) {
-    if (frame.kind == static_cast<char>(ipc::Kind::binary))
-      service_.wsWrite(net::MessageKind::binary, frame.payload);
-    else if (frame.kind == static_cast<char>(ipc::Kind::json))
-      onHelperJson(frame.payload);
+  bool dropLogged = false;
+  std::error_code ec;
+  while (!(ec = conn->read(frame))) {
+    switch (classifyHelperFrame(frame.kind, frame.payload)) {
+      case HelperFrame::json: onHelperJson(frame.payload); break;
+      case HelperFrame::binary: service_.wsWrite(net::MessageKind::binary, frame.payload); break;
+      case HelperFrame::tooLarge:
+      case HelperFrame::unwanted:
+        // Once per helper: a student's helper could otherwise fill the log.
+        if (!std::exchange(dropLogged, true))
+          logging::logf("auxiliar: quadro descartado (tipo %d, %zu bytes)", frame.kind, frame.payload.size());
+        break;
+    }
   }
   service_.with([&](ServiceState& s) {
     if (s.helper == conn) s.helper.reset();
   });
-  logging::logf("auxiliar desconectado");
-  conn->shutdown();
+  logging::logf("auxiliar desconectado: %s", ec.message().c_str());
 }
 
 void LocalChannel::onHelperJson(const std::string& payload) {

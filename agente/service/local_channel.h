@@ -2,22 +2,29 @@
 // The service's side of the local channel: authenticates the session helper by the session
 // secret and relays between it and the console; one-off requests of desktop programs go to the
 // capability registered for their first frame's kind.
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "agente/service/client_threads.h"
 #include "ipc/conn.h"
 #include "ipc/socket.h"
+#include "proto/binary.h"
 #include "proto/msg.h"
 
 namespace tavelo::agente {
 
 class Service;
 
-inline constexpr std::chrono::milliseconds kFirstFrameLimit{5000};
+// A client that has proved nothing yet gets this long to send its first frame; at most
+// kMaxUnproven of them are served at once, and one more is closed as soon as it arrives.
+inline constexpr std::chrono::milliseconds kFirstFrameLimit{2000};
+inline constexpr int kMaxUnproven = 8;
+// The helper's frames are read up to the largest binary message the console takes.
+inline constexpr std::uint32_t kMaxHelperFrame = static_cast<std::uint32_t>(proto::kMaxNotebookBinary);
 
 class LocalChannel {
  public:
@@ -28,6 +35,10 @@ class LocalChannel {
   void close();
 
  private:
+  bool listen();
+  void acceptLoop(std::stop_token stop);
+  // Takes one pre-authentication slot, or says the flood is full.
+  bool takeSlot();
   void handle(const std::shared_ptr<ipc::Conn>& conn);
   void serveHelper(const std::shared_ptr<ipc::Conn>& conn);
   void onHelperJson(const std::string& payload);
@@ -35,10 +46,11 @@ class LocalChannel {
 
   Service& service_;
   ipc::Listener listener_;
-  std::mutex clientsMu_;
-  std::vector<std::jthread> clients_;
-  std::vector<std::weak_ptr<ipc::Conn>> open_;
+  std::mutex mu_;  // guards the listener's opening against close()
   bool closed_ = false;
+  std::atomic<int> unproven_{0};
+  std::atomic<bool> floodLogged_{false};
+  ClientThreads clients_;
 };
 
 // Whether `user` is listed in the output of "net localgroup <Administrators>".

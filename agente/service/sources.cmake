@@ -2,15 +2,18 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND AGENTE_PORTABLE
   ${dir}/addresses.cpp
   ${dir}/config.cpp
+  ${dir}/helper_frames.cpp
   ${dir}/identity.cpp
   ${dir}/launcher.cpp
   ${dir}/options.cpp
   ${dir}/reconnect.cpp
+  ${dir}/secret_files.cpp
 )
 list(APPEND AGENTE_LINKED
+  ${dir}/client_threads.cpp
   ${dir}/command_table.cpp
   ${dir}/console_session.cpp
   ${dir}/local_channel.cpp
   ${dir}/service.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/secret_files_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

@@ -1,7 +1,8 @@
 'use strict';
-// Remote commands ("exec") run by the agent service and answered with "execout". All jobs are
-// sent at once: each runs on its own, so the quick ones must not wait for the one that runs
-// into the 30 s limit, and the file takes that limit's time only once.
+// Remote commands ("exec") run by the agent service and answered with "execout". The slow job
+// goes first and the quick ones follow one by one while it runs: each runs on its own, so the
+// quick ones must not wait for the one that runs into the 30 s limit, and the file takes that
+// limit's time only once. At most four run at once; the heartbeat goes on meanwhile.
 const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
@@ -40,13 +41,17 @@ describe('remote commands', () => {
   before(async () => {
     const { connection } = started;
     for (const job of [SLOW_JOB, ...JOBS]) {
-      const sentAt = await connection.send({ t: 'cmd', c: 'exec', k: job.k, text: job.text });
-      // Settled here so that a failure surfaces in its own test, not as an unhandled rejection.
-      const answer = connection.waitForMsg((m) => m.t === 'execout' && m.k === job.k, ANSWER_TIMEOUT_MS)
-        .then((entry) => ({ ...entry, after: entry.at - sentAt }), (error) => ({ error }));
-      answers.set(job.k, answer);
+      answers.set(job.k, run(connection, job));
+      if (job !== SLOW_JOB) await answers.get(job.k);  // one quick job at a time: never over the limit
     }
   });
+
+  // Settled here so that a failure surfaces in its own test, not as an unhandled rejection.
+  async function run(connection, job) {
+    const sentAt = await connection.send({ t: 'cmd', c: 'exec', k: job.k, text: job.text });
+    return connection.waitForMsg((m) => m.t === 'execout' && m.k === job.k, ANSWER_TIMEOUT_MS)
+      .then((entry) => ({ ...entry, after: entry.at - sentAt }), (error) => ({ error }));
+  }
 
   async function answerTo(k) {
     const answer = await answers.get(k);
@@ -61,6 +66,22 @@ describe('remote commands', () => {
       assert.ok(tookMs < PROMPT_MS, `answered after ${tookMs} ms`);
     });
   }
+
+  it('refuses a fifth command while four run, answering its job at once, and keeps the heartbeat going', async () => {
+    const { connection } = started;
+    // The slow job holds one slot; three more fill the rest.
+    const busy = ['job8', 'job9', 'job10'].map((k) => run(connection, { k, text: 'sleep 12' }));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const refused = await run(connection, { k: 'job11', text: 'echo nao devia rodar' });
+    if (refused.error) throw refused.error;
+    assert.equal(refused.msg.k, 'job11');
+    assert.match(refused.msg.text, /^\[recusado: ja ha 4 comandos rodando/);
+    assert.ok(refused.msg.d !== undefined && refused.msg.d !== 0, 'a refused command must not read as success');
+    assert.ok(refused.after < PROMPT_MS, `refused after ${refused.after} ms`);
+    const since = Date.now();
+    await connection.log.waitFor((e) => e.msg?.t === 'hb' && e.at >= since, 12000);
+    for (const answer of await Promise.all(busy)) assert.equal(answer.msg?.text, undefined, JSON.stringify(answer));
+  });
 
   it('stops a command at 30 s and says so after what it printed', { timeout: ANSWER_TIMEOUT_MS + 5000 }, async () => {
     const { msg, after: tookMs } = await answerTo(SLOW_JOB.k);

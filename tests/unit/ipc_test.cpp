@@ -60,6 +60,47 @@ TEST(IpcFraming, ReadsAFrameOfExactly64MiB) {
   EXPECT_EQ(f.payload.size(), kMaxFrame);
 }
 
+TEST(IpcFraming, RefusesALengthOverTheConnectionsCapBeforeItsPayload) {
+  struct Case {
+    std::uint32_t cap;
+    std::uint32_t declared;
+    bool accepted;
+  };
+  for (const Case& c : {Case{16, 16, true}, Case{16, 17, false}, Case{1 << 20, (1 << 20) + 1, false},
+                        Case{kMaxFrame, kMaxFrame + 1, false}, Case{0xffffffffu, kMaxFrame + 1, false}}) {
+    Listener listener;
+    ASSERT_FALSE(listener.listen("127.0.0.1:0"));
+    Socket client, accepted;
+    ASSERT_FALSE(connectTo("127.0.0.1:" + std::to_string(listener.port()), 2000ms, client));
+    ASSERT_FALSE(listener.accept(accepted));
+    Conn server(std::move(accepted), c.cap);
+    // Only the header: a refused length must fail without waiting for any payload.
+    ASSERT_FALSE(client.writeAll(encodeHeader('B', c.declared), 1000ms));
+    Frame f;
+    const auto ec = server.read(f, 300ms);
+    EXPECT_EQ(ec == IpcError::frameTooLarge, !c.accepted) << c.cap << " " << c.declared;
+    if (c.accepted) {
+      EXPECT_EQ(ec, std::errc::timed_out);
+    }
+  }
+}
+
+TEST(IpcFraming, AHeaderAloneDoesNotReserveItsDeclaredLength) {
+  Pair p(true);
+  ASSERT_FALSE(p.rawClient.writeAll(encodeHeader('B', kMaxFrame) + "only a few bytes", 1000ms));
+  Frame f;
+  EXPECT_EQ(p.server->read(f, 300ms), std::errc::timed_out);
+  EXPECT_LT(f.payload.capacity(), 1u << 20);
+}
+
+TEST(IpcFraming, AWriteToAPeerThatDoesNotReadEndsAtItsDeadline) {
+  Pair p;
+  const std::string big(32 << 20, 'x');  // far more than both socket buffers hold
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(p.server->write(Kind::binary, big, 300ms), std::errc::timed_out);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
 TEST(IpcPreAuth, AcceptsOnlyASecretOrAnEmptyHelpFrame) {
   struct Case {
     std::string header;

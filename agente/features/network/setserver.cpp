@@ -13,9 +13,19 @@ std::string withDefaultPort(const std::string& address) {
   return address + ":8765";
 }
 
+bool hasControlCharacters(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
 void rememberAnnouncedServer(RememberedAddresses& addresses, const std::string& announced) {
   const std::string value(trim(announced));
   if (value.empty()) return;
+  if (hasControlCharacters(value)) {
+    logging::logf("professor avisou um endereco com caracteres de controle; ignorado: %s", escapeControls(value).c_str());
+    return;
+  }
   const std::string address = withDefaultPort(value);
   addresses.saveLastServer(addresses.cfgOrig(), address);
   addresses.addExtra(address);

@@ -1,6 +1,7 @@
 // Processes in the stand-in: Windows tools are only journaled ("run"), raw command lines are
 // really run through /bin/sh ("exec"), and startSelf really starts this executable ("startSelf").
 #include "agente/platform/sim/posix_child.h"
+#include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/shell_run.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/spawn.h"
@@ -30,7 +31,7 @@ class Processes final : public IProcesses {
   std::string shellCommandLine(const std::string& command) override { return command; }
 
   std::unique_ptr<IChild> startSelf(const std::vector<std::string>& args, std::string& error) override {
-    state_->journal().append("startSelf", {{"args", args}});
+    state_->journal().append("startSelf", {{"args", maskSecretArgs(args)}});
     SpawnOptions options{"/proc/self/exe", {executablePath().string()}};
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     pid_t pid = spawnProcess(options, error);

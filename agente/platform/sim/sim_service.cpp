@@ -1,6 +1,7 @@
 // Service control and user sessions do not exist here: the agent runs in test mode and starts
 // its session helper as a child. session.json {"session": <id>} sets the active console session
 // (-1 for none).
+#include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
 
 namespace tavelo::agente::sim {
@@ -28,7 +29,7 @@ class Sessions final : public ISessions {
 
   std::unique_ptr<IChild> startAsSessionUser(std::uint32_t session, const std::string& commandLine,
                                              std::string& error) override {
-    state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", commandLine}});
+    state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", maskSecretInCommandLine(commandLine)}});
     error = "sessoes de usuario nao existem no substituto";
     return nullptr;
   }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "agente/platform/tests/test_dir.h"
 #include "base/files.h"
@@ -85,6 +86,18 @@ TEST_F(SimBackend, RawCommandLinesRunAndAreJournaled) {
   auto execs = journalOf("exec");
   ASSERT_EQ(execs.size(), 1u);
   EXPECT_EQ(execs[0]["commandLine"], "echo ok");
+}
+
+TEST_F(SimBackend, TheSessionSecretOfAHelperStartIsJournaledMasked) {
+  std::string error;
+  (void)p().sessions.startAsSessionUser(1, "\"C:\\agente.exe\" -sessao -secret 0123abcd -x", error);
+  auto starts = journalOf("startAsSessionUser");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0]["commandLine"], "\"C:\\agente.exe\" -sessao -secret *** -x");
+  EXPECT_EQ(maskSecretArgs({"-sessao", "-secret", "0123abcd"}), (std::vector<std::string>{"-sessao", "-secret", "***"}));
+  EXPECT_EQ(maskSecretArgs({"-secret"}), std::vector<std::string>{"-secret"});
+  EXPECT_EQ(maskSecretInCommandLine("a.exe -secret"), "a.exe -secret");
+  EXPECT_EQ(maskSecretInCommandLine("a.exe -secret  s1 -secret s2"), "a.exe -secret  *** -secret ***");
 }
 
 TEST_F(SimBackend, UnwaitedRawCommandIsDetachedAndAnsweredAtOnce) {

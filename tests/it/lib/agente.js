@@ -52,13 +52,13 @@ class Agente {
     this.output = '';
   }
 
-  // Prepares the tree and starts the agent. `cfg` is agente.cfg's text (null: no file); `args`
-  // go on the command line.
-  static async launch({ cfg, args = [], computerName = 'SALA1-PC01', account = 'ESCOLA\\ana' }) {
+  // Prepares the tree and starts the agent. `cfg` is agente.cfg's text (null: no file), with
+  // file mode `cfgMode`; `args` go on the command line.
+  static async launch({ cfg, cfgMode = 0o600, args = [], computerName = 'SALA1-PC01', account = 'ESCOLA\\ana' }) {
     const root = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-agente-'));
     const agent = new Agente(root, { computerName, account });
     try {
-      await agent.prepare(cfg);
+      await agent.prepare(cfg, cfgMode);
       agent.start(args);
       return agent;
     } catch (err) {
@@ -67,10 +67,13 @@ class Agente {
     }
   }
 
-  async prepare(cfg) {
+  async prepare(cfg, cfgMode) {
     await fs.mkdir(this.standinDir, { recursive: true });
     await copyExecutable(agenteBinary(), this.bin);
-    if (cfg !== null && cfg !== undefined) await fs.writeFile(path.join(this.root, 'agente.cfg'), cfg, { mode: 0o600 });
+    if (cfg !== null && cfg !== undefined) {
+      await fs.writeFile(path.join(this.root, 'agente.cfg'), cfg, { mode: cfgMode });
+      await fs.chmod(path.join(this.root, 'agente.cfg'), cfgMode);  // exactly, whatever the umask
+    }
     const localChannel = `127.0.0.1:${await freePort()}`;
     await this.writeStandin('host.json', JSON.stringify({ computerName: this.computerName, account: this.account, localChannel }));
   }

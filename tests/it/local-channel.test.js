@@ -1,0 +1,220 @@
+'use strict';
+// Attacks on the agent's local channel (127.0.0.1:<channel port>), which any local program can
+// reach: floods of clients that never authenticate, huge length headers, a wrong secret, a
+// first frame that trickles in, and a helper impostor that knows the secret (the student can read
+// it). After each, the real session helper is (again) connected and the agent still answers the
+// console. Also: no secret in any log or journal line, and agente.cfg set back to 0600.
+const { describe, it, before } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs/promises');
+const net = require('node:net');
+const path = require('node:path');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
+const { HELPER_LOG } = require('./lib/agente');
+const { logLine } = require('./lib/log-line');
+const { waitUntil, sleep } = require('./lib/wait');
+
+const FIRST_FRAME_LIMIT_MS = 2000;
+const MAX_UNPROVEN = 8;
+const AT_ONCE_MS = 1000;
+const MiB = 1 << 20;
+const HELPER_CONNECTED = /^\S+ \S+ auxiliar conectado$/gm;
+
+function frameHeader(kind, length) {
+  const header = Buffer.alloc(5);
+  header.write(kind, 0, 'latin1');
+  header.writeUInt32BE(length, 1);
+  return header;
+}
+
+function frame(kind, payload) {
+  const bytes = Buffer.from(payload);
+  return Buffer.concat([frameHeader(kind, bytes.length), bytes]);
+}
+
+// A raw client of the channel, connected; `closed` resolves with the time the service closed it.
+function connectRaw(port) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect({ host: '127.0.0.1', port });
+    const client = { socket, openedAt: Date.now(), received: Buffer.alloc(0) };
+    client.closed = new Promise((done) => socket.once('close', () => done(Date.now())));
+    socket.on('data', (data) => { client.received = Buffer.concat([client.received, data]); });
+    socket.once('connect', () => { socket.on('error', () => {}); resolve(client); });
+    socket.once('error', reject);
+  });
+}
+
+async function closedWithin(client, ms) {
+  const at = await Promise.race([client.closed, sleep(ms).then(() => null)]);
+  return at !== null;
+}
+
+// The session helper's process: its pid and the secret on its command line.
+async function helperProcess(agent) {
+  for (const entry of await fs.readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let args;
+    try {
+      args = (await fs.readFile(`/proc/${entry}/cmdline`, 'latin1')).split('\0');
+    } catch {
+      continue;  // gone meanwhile
+    }
+    if (args[0] === agent.bin && args.includes('-sessao')) return { pid: Number(entry), secret: args[args.indexOf('-secret') + 1] };
+  }
+  return null;
+}
+
+async function residentKiB(pid) {
+  const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
+  return Number(status.match(/^VmRSS:\s+(\d+) kB$/m)[1]);
+}
+
+describe('local channel under attack', () => {
+  const started = agentOnFakeConsoleForFile({ sessionHelper: true, cfgMode: 0o644 });
+  let port;
+  let job = 0;
+
+  before(async () => {
+    const host = JSON.parse(await fs.readFile(path.join(started.agent.standinDir, 'host.json'), 'utf8'));
+    port = Number(host.localChannel.split(':')[1]);
+  });
+
+  async function helperConnections() {
+    return ((await started.agent.log()).match(HELPER_CONNECTED) ?? []).length;
+  }
+
+  // A helper connected after `count` earlier ones, answering a command that only it carries out,
+  // and the service answering one of its own.
+  async function agentServesAfter(count) {
+    await waitUntil(async () => (await helperConnections()) > count, { timeoutMs: 12000, intervalMs: 100, what: 'the helper to reconnect' });
+    await helperAndServiceAnswer();
+  }
+
+  async function helperAndServiceAnswer() {
+    const { connection } = started;
+    const since = Date.now();
+    await connection.send({ t: 'cmd', c: 'windows' });
+    await connection.log.waitFor((e) => e.msg?.t === 'windows' && e.at >= since, 8000);
+    const k = `vivo${++job}`;
+    await connection.send({ t: 'cmd', c: 'exec', k, text: 'echo vivo' });
+    const answer = await connection.waitForMsg((m) => m.t === 'execout' && m.k === k, 8000);
+    assert.equal(answer.msg.text, 'vivo\n');
+  }
+
+  it('closes clients beyond eight unauthenticated ones at once, the rest at the first-frame deadline, and the helper comes back', async () => {
+    const { agent } = started;
+    const before = await helperConnections();
+    process.kill((await helperProcess(agent)).pid, 'SIGKILL');  // its replacement must get through the storm
+    const flood = [];
+    for (let i = 0; i < 40; i++) flood.push(await connectRaw(port));
+    const atOnce = await Promise.all(flood.map((c) => closedWithin(c, AT_ONCE_MS)));
+    assert.ok(atOnce.filter(Boolean).length >= flood.length - MAX_UNPROVEN, `${atOnce.filter(Boolean).length} closed at once`);
+    const closedAt = await Promise.all(flood.map((c) => c.closed));
+    for (const [i, at] of closedAt.entries()) assert.ok(at - flood[i].openedAt < FIRST_FRAME_LIMIT_MS + 1500, `client ${i} held ${at - flood[i].openedAt} ms`);
+    const floodLines = (await agent.log()).match(/conexoes demais sem autenticar/g) ?? [];
+    assert.ok(floodLines.length >= 1 && floodLines.length <= 3, `${floodLines.length} log lines for one storm`);
+    await agentServesAfter(before);
+  });
+
+  it('closes a client whose first header declares a huge or unexpected frame at once, allocating nothing', async () => {
+    const { agent } = started;
+    const rssBefore = await residentKiB(agent.child.pid);
+    for (const [kind, length] of [['A', 0xffffffff], ['J', 64 * MiB], ['B', 0x7fffffff], ['A', 31], ['H', 1]]) {
+      const client = await connectRaw(port);
+      client.socket.write(frameHeader(kind, length));
+      assert.ok(await closedWithin(client, AT_ONCE_MS), `${kind} ${length} still open`);
+    }
+    assert.ok((await residentKiB(agent.child.pid)) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
+    await helperAndServiceAnswer();
+  });
+
+  it('closes a client with a wrong secret and keeps the real helper', async () => {
+    const before = await helperConnections();
+    const client = await connectRaw(port);
+    client.socket.write(Buffer.concat([frame('A', 'f'.repeat(32)), frame('J', '{"t":"hello","User":"intruso"}')]));
+    assert.ok(await closedWithin(client, AT_ONCE_MS));
+    assert.equal(client.received.length, 0, 'the service told an impostor something');
+    await helperAndServiceAnswer();
+    assert.equal(await helperConnections(), before);
+  });
+
+  it('drops a first frame that trickles in at its deadline', async () => {
+    const client = await connectRaw(port);
+    const bytes = frame('A', '0'.repeat(32));
+    for (let i = 0; i < bytes.length && !(await closedWithin(client, 200)); i++) client.socket.write(bytes.subarray(i, i + 1));
+    const heldMs = (await client.closed) - client.openedAt;
+    assert.ok(heldMs >= FIRST_FRAME_LIMIT_MS - 200 && heldMs < FIRST_FRAME_LIMIT_MS + 1500, `held ${heldMs} ms`);
+    await helperAndServiceAnswer();
+  });
+
+  it('relays from a helper that knows the secret only what the console takes, within its cap', async () => {
+    const { agent, connection } = started;
+    const before = await helperConnections();
+    const { secret } = await helperProcess(agent);
+    const impostor = await connectRaw(port);
+    impostor.socket.write(frame('A', secret));
+    await waitUntil(async () => (await helperConnections()) > before, { timeoutMs: 5000, what: 'the impostor to be taken' });
+    const since = Date.now();
+    const binary = (kind, size) => Buffer.concat([Buffer.from([kind]), Buffer.alloc(size - 1, 0x61)]);
+    impostor.socket.write(Buffer.concat([
+      frame('B', binary(3, 10)), frame('B', binary(5, 10)), frame('B', binary(9, 10)),
+      frame('B', binary(1, 2 * MiB + 1)), frame('B', binary(4, 262144 + 2)),
+      frame('J', JSON.stringify({ t: 'grande', pad: 'x'.repeat(MiB) })),
+      frame('B', binary(1, 3)), frame('J', '{"t":"marcador"}'),
+    ]));
+    await connection.log.waitFor((e) => e.msg?.t === 'marcador' && e.at >= since, 8000);
+    const relayed = connection.log.entries.filter((e) => e.at >= since);
+    assert.deepEqual(relayed.filter((e) => e.isBinary).map((e) => [e.kind, e.size]), [[1, 3]]);
+    assert.deepEqual(relayed.filter((e) => !e.isBinary).map((e) => e.msg?.t), ['marcador']);
+
+    const rssBefore = await residentKiB(agent.child.pid);
+    // Over the largest binary message the console takes, under the channel's own 64 MiB bound.
+    impostor.socket.write(frameHeader('B', 60 * MiB));
+    assert.ok(await closedWithin(impostor, AT_ONCE_MS), 'a 60 MiB header did not end the impostor');
+    assert.ok((await residentKiB(agent.child.pid)) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
+    await agentServesAfter(before + 1);  // the real helper, replaced, is started again
+  });
+
+  it('ends a helper that stops taking frames within the write limit, and starts a new one', async () => {
+    const { agent, connection } = started;
+    const before = await helperConnections();
+    const { pid } = await helperProcess(agent);
+    process.kill(pid, 'SIGSTOP');  // alive, but reading nothing
+    try {
+      const chunk = Buffer.concat([Buffer.from([3]), Buffer.alloc(262144, 0x62)]);
+      for (let i = 0; i < 64; i++) connection.ws.send(chunk, { binary: true });
+      await agent.waitForLog(logLine('auxiliar parou de ler o canal: reiniciando'), 12000);
+    } finally {
+      try { process.kill(pid, 'SIGCONT'); } catch { /* already ended */ }
+    }
+    await agentServesAfter(before);
+  });
+
+  it('keeps the pairing token and the session secret out of every log and journal line', async () => {
+    const { agent, fake } = started;
+    const { secret } = await helperProcess(agent);
+    assert.match(secret, /^[0-9a-f]{32}$/);
+    assert.match(fake.pairing.token, /^[0-9a-f]+$/);
+    const texts = {
+      service: await agent.log(),
+      helper: await agent.log(HELPER_LOG),
+      journal: (await agent.readData('standin/journal.jsonl')) ?? '',
+    };
+    for (const [name, text] of Object.entries(texts)) {
+      assert.ok(text.length > 0, `${name} is empty`);
+      assert.ok(!text.includes(fake.pairing.token), `the pairing token is in the ${name} log`);
+      assert.ok(!text.includes(secret), `the session secret is in the ${name} log`);
+    }
+    const starts = (await agent.journal()).filter((e) => e.kind === 'startSelf');
+    assert.ok(starts.length >= 2);
+    for (const entry of starts) assert.deepEqual(entry.args, ['-sessao', '-secret', '***']);
+  });
+
+  it('sets agente.cfg, left readable by others, back to 0600 at start and says so once', async () => {
+    const { agent } = started;
+    const stat = await fs.stat(path.join(agent.root, 'agente.cfg'));
+    assert.equal((stat.mode & 0o777).toString(8), '600');
+    const lines = (await agent.log()).match(new RegExp(logLine('agente.cfg estava legivel por outros: permissoes ajustadas para 0600').source, 'gm'));
+    assert.equal(lines?.length, 1);
+  });
+});
