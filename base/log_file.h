@@ -1,6 +1,8 @@
 #pragma once
-// The log file: appended to and emptied whenever it would grow past its bound, at start as while
-// running, so that nothing a peer makes the program log can fill the disk.
+// The log file, bounded so that nothing a peer makes the program log can fill the disk: a file
+// over the bound is emptied at start, and while running the file is emptied whenever the lines
+// added since it was opened or emptied would come to more than the bound. A file kept at start
+// so still takes this run's first lines; it never holds much more than twice the bound.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,12 +23,12 @@ class LogFile : public LogOutput {
   void write(std::string_view text) override;
 
  private:
-  LogFile(std::filesystem::path path, std::FILE* file, std::uintmax_t size, std::uintmax_t cutAbove);
+  LogFile(std::filesystem::path path, std::FILE* file, std::uintmax_t cutAbove);
   bool startAfresh();
 
   const std::filesystem::path path_;
   std::FILE* file_;
-  std::uintmax_t size_;  // what this process knows the file holds
+  std::uintmax_t added_ = 0;  // bytes written since the file was opened or emptied
   const std::uintmax_t cutAbove_;
 };
 

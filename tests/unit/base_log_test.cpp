@@ -110,17 +110,21 @@ TEST_P(LogFileAtStart, EmptiesAFileOverItsBound) {
 INSTANTIATE_TEST_SUITE_P(Cases, LogFileAtStart,
                          ::testing::Values(StartCase{0, true}, StartCase{100, true}, StartCase{101, false}));
 
-TEST(LogFile, IsEmptiedWhenItWouldGrowPastItsBoundWhileRunning) {
+TEST(LogFile, IsEmptiedWhenTheLinesOfThisRunWouldComeToMoreThanItsBound) {
   TempDir dir;
   const auto path = dir.path() / "registro.log";
+  const std::string kept(150, 'o');
+  ASSERT_FALSE(writeFileAtomic(path, kept, kModePublic));
   auto file = LogFile::open(path, 200);
   ASSERT_TRUE(file);
-  const std::string a(79, 'a'), b(79, 'b'), c(79, 'c');
-  for (const std::string& text : {a, b, c}) file->write(text + '\n');
+  const std::string a = std::string(79, 'a') + '\n', b = std::string(79, 'b') + '\n', c = std::string(79, 'c') + '\n';
+  file->write(a);
+  file->write(b);
+  EXPECT_EQ(readFile(path), kept + a + b);
+  file->write(c);
   const std::string after = readFile(path).value_or("");
-  EXPECT_EQ(after.find(a), std::string::npos) << after;
+  EXPECT_TRUE(after.ends_with(" log: arquivo esvaziado (limite de 200 bytes)\n" + c)) << after;
   EXPECT_EQ(after.find(b), std::string::npos) << after;
-  EXPECT_NE(after.find(" log: arquivo esvaziado (limite de 200 bytes)\n" + c + '\n'), std::string::npos) << after;
   EXPECT_LE(after.size(), 200u);
 }
 
