@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/files_os.h"
 #include "base/local_time.h"
 #include "base/log_file.h"
 #include "base/log_writer.h"
@@ -22,10 +23,7 @@ constexpr std::chrono::seconds kExitDrain{2};
 
 class StandardError : public LogOutput {
  public:
-  void write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-  }
+  void write(std::string_view text) override { writeStandardError(text); }
 };
 
 // Each output has its own writer, so a stalled terminal never costs the file its lines.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "base/log_file.h"
 #include "base/log_writer.h"
 #include "temp_dir.h"
@@ -131,6 +134,40 @@ TEST(LogFile, IsEmptiedWhenTheLinesOfThisRunWouldComeToMoreThanItsBound) {
 TEST(LogFile, IsNothingWhereItCannotBeOpened) {
   TempDir dir;
   EXPECT_FALSE(LogFile::open(dir.path() / "nao-existe" / "registro.log", 100));
+}
+
+// Where the process under a death test logs: it runs as a child of the test process.
+std::filesystem::path fatalLogOf(pid_t testProcess) {
+  return std::filesystem::temp_directory_path() / ("tavelo-fatal-" + std::to_string(testProcess) + ".log");
+}
+
+TEST(LogDeathTest, AFatalLineIsWrittenEverywhereBeforeTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        logging::open(fatalLogOf(getppid()), 1 << 20);
+        logging::fatalf("fim: %d", 7);
+      },
+      ::testing::ExitedWithCode(1), "fim: 7\n");
+  const auto file = fatalLogOf(getpid());
+  EXPECT_NE(readFile(file).value_or("").find(" fim: 7\n"), std::string::npos);
+  std::filesystem::remove(file);
+}
+
+TEST(LogDeathTest, AStalledStandardErrorHoldsAnEndingProcessOnlyBriefly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        alarm(20);  // a process that never ends fails the test instead of hanging it
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0 || dup2(pipeFds[1], STDERR_FILENO) < 0) std::abort();
+        const std::string filler(1000, 'x');  // far more than the pipe holds; nobody reads it
+        for (int i = 0; i < 200; ++i) logging::line(filler);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
 }
 
 }  // namespace
