@@ -12,4 +12,9 @@ namespace tavelo {
 std::error_code replaceThroughTemporary(const std::filesystem::path& tmp, const std::filesystem::path& path,
                                         std::string_view data, int mode);
 
+// Writes `text` to standard error through the descriptor, not through the C library's stream: a
+// write stalled on a full pipe must not hold the stream's lock that everything else, the
+// runtime's own flush at exit included, would then wait for.
+void writeStandardError(std::string_view text);
+
 }  // namespace tavelo

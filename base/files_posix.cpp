@@ -30,6 +30,8 @@ std::error_code writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
+void writeStandardError(std::string_view text) { (void)writeAll(STDERR_FILENO, text); }
+
 std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& path, std::string_view data,
                                         int mode) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -29,6 +29,15 @@ std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& pat
   return {};
 }
 
+void writeStandardError(std::string_view text) {
+  HANDLE out = GetStdHandle(STD_ERROR_HANDLE);
+  while (!text.empty() && out && out != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    if (!WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
 std::FILE* openWithMode(const fs::path& path, const char* fopenMode, int /*mode*/) {
   return _wfopen(path.c_str(), fopenMode[0] == 'w' ? L"wb" : L"ab");
 }

@@ -1,28 +1,75 @@
 #include "base/log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
-#include <system_error>
+#include <utility>
 
-#include "base/files.h"
+#include "base/files_os.h"
 #include "base/local_time.h"
+#include "base/log_file.h"
+#include "base/log_writer.h"
 
 namespace tavelo::logging {
 
 namespace {
 
-struct LogState {
-  std::mutex mu;
-  std::FILE* file = nullptr;
-  bool echo = true;
+// How long an ending process waits for its last lines: a stalled standard error must not keep
+// it alive.
+constexpr std::chrono::seconds kExitDrain{2};
+
+class StandardError : public LogOutput {
+ public:
+  void write(std::string_view text) override { writeStandardError(text); }
 };
 
+// Each output has its own writer, so a stalled terminal never costs the file its lines.
+struct LogState {
+  std::mutex mu;  // guards the fields below; held for queueing only, never for output
+  std::shared_ptr<LogWriter> file;
+  std::shared_ptr<LogWriter> console;  // started with the first line it gets
+  bool echo = true;
+  bool ended = false;  // past the last drain: the process is going away
+};
+
+void drainAtExit();
+
+// Never destroyed: threads may still log while the process tears its statics down.
 LogState& state() {
-  static LogState s;
-  return s;
+  static LogState* s = [] {
+    auto* created = new LogState;
+    std::atexit(drainAtExit);
+    return created;
+  }();
+  return *s;
 }
+
+LogWriter& console(LogState& s) {
+  if (!s.console) s.console = std::make_shared<LogWriter>(std::make_unique<StandardError>());
+  return *s.console;
+}
+
+// Waits, within kExitDrain, for the lines queued so far; `end` drops every later line.
+void drain(bool end) {
+  auto& s = state();
+  std::shared_ptr<LogWriter> file, echo;
+  {
+    std::lock_guard lock(s.mu);
+    s.ended = s.ended || end;
+    file = s.file;
+    echo = s.console;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kExitDrain;
+  if (file) file->drain(deadline);
+  if (echo) echo->drain(deadline);
+}
+
+// Lines logged after this, by static destructors registered earlier or by threads still
+// running, are dropped: the writers must not race the runtime's own teardown of its streams.
+void drainAtExit() { drain(true); }
 
 std::string vformat(const char* format, va_list args) {
   va_list copy;
@@ -44,16 +91,22 @@ std::string timestamp(std::time_t when) {
   return buf;
 }
 
+std::string stampedLine(std::string_view message) {
+  std::string text = timestamp(std::time(nullptr));
+  text += ' ';
+  text += message;
+  text += '\n';
+  return text;
+}
+
 bool open(const std::filesystem::path& file, std::uintmax_t cutAbove) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  const bool cut = !ec && size > cutAbove;
-  std::FILE* f = openWithMode(file, cut ? "wb" : "ab", kModePublic);
-  if (!f) return false;
+  auto output = LogFile::open(file, cutAbove);
+  if (!output) return false;
+  auto writer = std::make_shared<LogWriter>(std::move(output));
   auto& s = state();
   std::lock_guard lock(s.mu);
-  if (s.file) std::fclose(s.file);
-  s.file = f;
+  // A previous file's writer writes its last lines once the lock is let go.
+  s.file.swap(writer);
   return true;
 }
 
@@ -64,17 +117,12 @@ void setEcho(bool echo) {
 }
 
 void line(std::string_view message) {
-  std::string text = timestamp(std::time(nullptr));
-  text += ' ';
-  text += message;
-  text += '\n';
+  const std::string text = stampedLine(message);
   auto& s = state();
-  std::lock_guard lock(s.mu);  // short writes of one line; keeps lines whole across threads
-  if (s.file) {
-    std::fwrite(text.data(), 1, text.size(), s.file);
-    std::fflush(s.file);
-  }
-  if (s.echo || !s.file) std::fwrite(text.data(), 1, text.size(), stderr);
+  std::lock_guard lock(s.mu);
+  if (s.ended) return;
+  if (s.file) s.file->push(text);
+  if (s.echo || !s.file) console(s).push(text);
 }
 
 void logf(const char* format, ...) {
@@ -89,6 +137,7 @@ void fatalf(const char* format, ...) {
   va_start(args, format);
   line(vformat(format, args));
   va_end(args);
+  drain(false);
   std::exit(1);
 }
 

@@ -67,26 +67,59 @@ std::string sanitizeUtf8(std::string_view s) {
   return out;
 }
 
-std::string escapeControls(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    switch (c) {
+namespace {
+
+void appendHex(std::string& out, const char* format, unsigned value) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, format, value);
+  out += buf;
+}
+
+// Appends the escaped form of the byte or character at s[i]; returns how many bytes it took.
+std::size_t appendEscaped(std::string& out, std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const std::size_t len = utf8SequenceLength(s, i);
+  if (len == 0) {
+    appendHex(out, "\\x%02x", byte(0));
+    return 1;
+  }
+  if (len == 1) {
+    switch (byte(0)) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       case '\\': out += "\\\\"; break;
       default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[5];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
+        if (byte(0) < 0x20 || byte(0) == 0x7F) appendHex(out, "\\x%02x", byte(0));
+        else out += s[i];
+    }
+    return 1;
+  }
+  const bool c1 = len == 2 && byte(0) == 0xC2 && byte(1) < 0xA0;  // U+0080..U+009F
+  const bool separator = len == 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9);
+  if (c1) appendHex(out, "\\u%04x", byte(1));
+  else if (separator) appendHex(out, "\\u%04x", 0x2000u | (byte(2) & 0x3Fu));
+  else out.append(s.substr(i, len));
+  return len;
+}
+
+}  // namespace
+
+std::string escapeForLog(std::string_view s, std::size_t maxBytes) {
+  std::string out;
+  std::size_t keep = 0;  // the longest whole-escape prefix that leaves room for the marker
+  for (std::size_t i = 0; i < s.size();) {
+    if (out.size() + kCutMarker.size() <= maxBytes) keep = out.size();
+    i += appendEscaped(out, s, i);
+    if (out.size() > maxBytes) {
+      out.resize(keep);
+      out += kCutMarker;
+      return out;
     }
   }
   return out;
 }
+
+std::string escapeControls(std::string_view s) { return escapeForLog(s, std::string_view::npos); }
 
 }  // namespace tavelo

@@ -15,7 +15,17 @@ std::string_view cutUtf8(std::string_view s, std::size_t maxBytes);
 std::string sanitizeUtf8(std::string_view s);
 // Length of the well-formed sequence starting at s[i], or 0 when it is malformed.
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
-// For log lines: control characters written as \n, \r, \t or \xHH, backslashes doubled.
+// For log lines: \n, \r and \t as such, other ASCII controls, DEL and malformed bytes as \xhh,
+// C1 controls and the line and paragraph separators as \uhhhh, backslashes doubled. Read from
+// the left, every escape stands for exactly one byte or character.
 std::string escapeControls(std::string_view s);
+
+// Room for one peer text (host, user, window title, file name) in a log line.
+inline constexpr std::size_t kLogTextMax = 256;
+// escapeControls cut, when longer than maxBytes, after a whole escape or character and ended with
+// kCutMarker, which read from the left is no byte or character; at least the marker. For text
+// from peers.
+inline constexpr std::string_view kCutMarker = "\\...";
+std::string escapeForLog(std::string_view s, std::size_t maxBytes = kLogTextMax);
 
 }  // namespace tavelo

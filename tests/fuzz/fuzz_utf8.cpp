@@ -2,6 +2,7 @@
 // An independent decoder (by code point value, not by byte ranges) is the reference.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -74,9 +75,31 @@ void checkSanitize(std::string_view s) {
   FUZZ_CHECK(tavelo::countCodePoints(clean) == tavelo::countCodePoints(s));
 }
 
-// Reads an escaped log text back: the escaping must be unambiguous.
-std::string unescape(std::string_view e) {
+void appendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool hexDigits(std::string_view e, std::size_t at, std::size_t count) {
+  if (at + count > e.size()) return false;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!std::isxdigit(static_cast<unsigned char>(e[at + k]))) return false;
+  return true;
+}
+
+// Reads an escaped log text back: the escaping must be unambiguous. `cut` tells whether it ended
+// in the cut marker.
+std::string unescape(std::string_view e, bool& cut) {
   std::string out;
+  cut = false;
   for (std::size_t i = 0; i < e.size(); ++i) {
     if (e[i] != '\\') {
       out += e[i];
@@ -88,20 +111,57 @@ std::string unescape(std::string_view e) {
     else if (c == 'r') out += '\r';
     else if (c == 't') out += '\t';
     else if (c == '\\') out += '\\';
-    else {
-      FUZZ_CHECK(c == 'x' && i + 2 < e.size() && std::isxdigit(static_cast<unsigned char>(e[i + 1])) &&
-                 std::isxdigit(static_cast<unsigned char>(e[i + 2])));
+    else if (c == 'x') {
+      FUZZ_CHECK(hexDigits(e, i + 1, 2));
       out += static_cast<char>(std::stoi(std::string(e.substr(i + 1, 2)), nullptr, 16));
       i += 2;
+    } else if (c == 'u') {
+      FUZZ_CHECK(hexDigits(e, i + 1, 4));
+      appendUtf8(out, static_cast<std::uint32_t>(std::stoi(std::string(e.substr(i + 1, 4)), nullptr, 16)));
+      i += 4;
+    } else {
+      FUZZ_CHECK(e.substr(i - 1) == tavelo::kCutMarker);
+      cut = true;
+      break;
     }
   }
   return out;
 }
 
-void checkEscape(std::string_view s) {
+// What may not reach a log line: C0 and C1 controls, DEL, malformed bytes, line and paragraph
+// separators.
+void checkLogSafe(std::string_view e) {
+  FUZZ_CHECK(referenceValid(e));
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const auto c = static_cast<unsigned char>(e[i]);
+    FUZZ_CHECK(c >= 0x20 && c != 0x7F);
+    const auto next = i + 1 < e.size() ? static_cast<unsigned char>(e[i + 1]) : 0;
+    FUZZ_CHECK(!(c == 0xC2 && next >= 0x80 && next < 0xA0));
+  }
+  FUZZ_CHECK(e.find("\xE2\x80\xA8") == std::string_view::npos && e.find("\xE2\x80\xA9") == std::string_view::npos);
+}
+
+void checkEscape(std::string_view s, std::size_t maxBytes) {
   const std::string escaped = tavelo::escapeControls(s);
-  for (unsigned char c : escaped) FUZZ_CHECK(c >= 0x20 && c != 0x7F);
-  FUZZ_CHECK(unescape(escaped) == s);
+  checkLogSafe(escaped);
+  bool cut = true;
+  FUZZ_CHECK(unescape(escaped, cut) == s && !cut);
+
+  const std::string bounded = tavelo::escapeForLog(s, maxBytes);
+  checkLogSafe(bounded);
+  if (escaped.size() <= maxBytes) {
+    FUZZ_CHECK(bounded == escaped);
+    return;
+  }
+  FUZZ_CHECK(bounded.size() <= std::max(maxBytes, tavelo::kCutMarker.size()));
+  // A prefix of whole characters, escaped as on its own, with as much as leaves room for the marker.
+  const std::string kept = unescape(bounded, cut);
+  FUZZ_CHECK(cut && s.starts_with(kept));
+  const std::string_view keptEscaped = std::string_view(bounded).substr(0, bounded.size() - tavelo::kCutMarker.size());
+  FUZZ_CHECK(tavelo::escapeControls(kept) == keptEscaped);
+  const std::size_t next = referenceLength(s, kept.size());
+  FUZZ_CHECK(tavelo::escapeControls(s.substr(0, kept.size() + (next ? next : 1))).size() + tavelo::kCutMarker.size() >
+             maxBytes);
 }
 
 }  // namespace
@@ -113,6 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSequences(text);
   checkCut(text, maxBytes);
   checkSanitize(text);
-  checkEscape(text);
+  checkEscape(text, maxBytes);
   return 0;
 }

@@ -81,8 +81,57 @@ TEST(Utf8, CutsAndCountsByCharacter) {
   EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // no surrogates
 }
 
-TEST(Utf8, EscapesControlCharactersForLogs) {
-  EXPECT_EQ(escapeControls("pc\n01\x1b[2J\\"), "pc\\n01\\x1b[2J\\\\");
+struct EscapeCase {
+  std::string text;
+  std::string escaped;
+};
+
+class LogEscaping : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(LogEscaping, EscapesWhatCouldForgeOrBreakALine) { EXPECT_EQ(escapeControls(GetParam().text), GetParam().escaped); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogEscaping,
+    ::testing::Values(EscapeCase{"", ""},
+                      EscapeCase{"pc\n01\x1b[2J\\", "pc\\n01\\x1b[2J\\\\"},
+                      EscapeCase{std::string("\r\t\0\x7f", 4), "\\r\\t\\x00\\x7f"},
+                      EscapeCase{"a\xC2\x85" "b\xC2\x9B" "c\xC2\x80", "a\\u0085b\\u009bc\\u0080"},  // C1
+                      EscapeCase{"x\xE2\x80\xA8y\xE2\x80\xA9", "x\\u2028y\\u2029"},
+                      EscapeCase{"\xFF\xC3(", "\\xff\\xc3("},                     // malformed, cut short
+                      EscapeCase{"\xC0\xAF\xED\xA0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},  // overlong, surrogate
+                      EscapeCase{"\\u2028\\x41", "\\\\u2028\\\\x41"},             // escapes typed as text
+                      // Printable text outside ASCII stays as it is, the first one past C1 included.
+                      EscapeCase{"Sal\xC3\xA3o \xC2\xA0\xE2\x82\xAC\xE2\x80\xAA\xF0\x9F\x98\x80",
+                                 "Sal\xC3\xA3o \xC2\xA0\xE2\x82\xAC\xE2\x80\xAA\xF0\x9F\x98\x80"}));
+
+struct CutCase {
+  std::string text;
+  std::size_t maxBytes;
+  std::string escaped;
+};
+
+class LogCutting : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LogCutting, CutsAfterWholeEscapesAndCharacters) {
+  EXPECT_EQ(escapeForLog(GetParam().text, GetParam().maxBytes), GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogCutting,
+    ::testing::Values(CutCase{"abcdef", 6, "abcdef"},
+                      CutCase{"abcdefg", 6, "ab\\..."},
+                      CutCase{"\xC3\xA1\xC3\xA1\xC3\xA1x", 7, "\xC3\xA1\xC3\xA1\xC3\xA1x"},
+                      CutCase{"\xC3\xA1\xC3\xA1\xC3\xA1xy", 7, "\xC3\xA1\\..."},
+                      CutCase{"a\x01" "bcdef", 9, "a\\x01\\..."},
+                      CutCase{"\n\n\n", 5, "\\..."},
+                      CutCase{"abc", 0, "\\..."}));
+
+TEST(Utf8, PeerTextInALogLineIsBoundedByDefault) {
+  const std::string flood(1 << 20, '\x01');
+  const std::string escaped = escapeForLog(flood);
+  EXPECT_LE(escaped.size(), kLogTextMax);
+  EXPECT_GT(escaped.size(), kLogTextMax - 4);
+  EXPECT_TRUE(escaped.ends_with(kCutMarker));
 }
 
 TEST(Strings, TrimsAndComparesWithoutCase) {
