@@ -23,13 +23,13 @@ void rememberAnnouncedServer(RememberedAddresses& addresses, const std::string& 
   const std::string value(trim(announced));
   if (value.empty()) return;
   if (hasControlCharacters(value)) {
-    logging::logf("professor avisou um endereco com caracteres de controle; ignorado: %s", escapeControls(value).c_str());
+    logging::logf("professor avisou um endereco com caracteres de controle; ignorado: %s", escapeForLog(value).c_str());
     return;
   }
   const std::string address = withDefaultPort(value);
   addresses.saveLastServer(addresses.cfgOrig(), address);
   addresses.addExtra(address);
-  logging::logf("professor avisou o novo endereco: %s", escapeControls(address).c_str());
+  logging::logf("professor avisou o novo endereco: %s", escapeForLog(address).c_str());
 }
 
 }  // namespace tavelo::agente::features::network

@@ -2,6 +2,7 @@
 #include "agente/features/open/open.h"
 #include "agente/features/open/urls.h"
 #include "base/log.h"
+#include "base/utf8.h"
 #include "proto/open.h"
 
 namespace tavelo::agente::features::open {
@@ -14,9 +15,9 @@ void openSite(const SessionContext& context, const proto::OpenSite& site) {
   context.toasts.show({glyph::globe, colBlue, "Abrindo um site", siteLabel(site.address)});
   auto result = openURLIn(context.helper.platform().shell, site.browser, site.address);
   if (result.opened && result.fellBack)
-    logging::logf("navegador \"%s\" indisponivel: abri no padrao", site.browser.c_str());
+    logging::logf("navegador \"%s\" indisponivel: abri no padrao", escapeForLog(site.browser).c_str());
   if (result.opened) return;
-  logging::logf("endereco recusado: \"%s\"", site.address.c_str());
+  logging::logf("endereco recusado: \"%s\"", escapeForLog(site.address).c_str());
   context.toasts.show({glyph::warning, colAmber, "Endereço não aberto", "O professor enviou um endereço inválido."});
 }
 
@@ -24,7 +25,7 @@ void openProgram(const SessionContext& context, const std::string& commandLine) 
   const std::string label = appLabel(commandLine);
   context.toasts.show({glyph::apps, colViolet, "Abrindo um aplicativo", label});
   if (openApp(context.helper.platform().shell, commandLine)) return;
-  logging::logf("nao consegui abrir: \"%s\"", commandLine.c_str());
+  logging::logf("nao consegui abrir: \"%s\"", escapeForLog(commandLine).c_str());
   context.toasts.show({glyph::warning, colAmber, "Aplicativo não aberto", "Não foi possível iniciar " + label + "."});
 }
 

@@ -73,7 +73,7 @@ class Host final : public IHost {
     std::string address = state_->text("host.json", "localChannel");
     if (address.empty()) return kDefaultChannel;
     if (isLoopbackAddress(address)) return address;
-    logging::logf("substituto: canal local %s recusado (so 127.0.0.0/8)", escapeControls(address).c_str());
+    logging::logf("substituto: canal local %s recusado (so 127.0.0.0/8)", escapeForLog(address).c_str());
     return kDefaultChannel;
   }
 
