@@ -82,6 +82,7 @@ describe('panel safety', { timeout: 120000 }, () => {
   });
 
   it('previews twelve invented notebooks with "#demo" without asking the console anything', async () => {
+    await page.goto('about:blank'); // the live page stops polling before the count starts
     const before = room.browser.requests.length;
     await page.goto(`${room.url}#demo`);
     await page.reload();
