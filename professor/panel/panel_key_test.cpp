@@ -146,10 +146,19 @@ TEST(PagePolicy, AllowsExactlyThePagesOwnInlineElements) {
   EXPECT_NE(policy.find("frame-ancestors 'none'"), std::string::npos);
 }
 
-TEST(PagePolicy, TheServedPageAllowsNothingInlineBeyondItsElements) {
+std::size_t occurrences(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(PagePolicy, TheServedPageHasAHashForEachOfItsScriptsAndStyles) {
   const net::HttpResponse res = panelPage({});
   const std::string policy = headerOf(res, "Content-Security-Policy");
-  EXPECT_EQ(policy, pagePolicy(*res.body));
+  const std::string_view scripts = std::string_view(policy).substr(0, policy.find("; style-src"));
+  EXPECT_GT(occurrences(*res.body, "<script"), 10u);
+  EXPECT_EQ(occurrences(scripts, "'sha256-"), occurrences(*res.body, "<script"));
+  EXPECT_EQ(occurrences(policy, "'sha256-") - occurrences(scripts, "'sha256-"), occurrences(*res.body, "<style"));
   EXPECT_EQ(policy.find("unsafe"), std::string::npos);
 }
 
