@@ -27,10 +27,12 @@ std::string baselineAgentsReply(int notebooks, const std::string& phase) {
       state.lastSeen = state.slot<professor::ScreenSlot>().frameAt = now;
     });
   }
+  const char* key = "chave-do-painel-de-medida";  // this console only answers a request that shows it
+  console.panel.setKey(key);
   net::HttpRequest request;
   request.method = "GET";
   request.path = "/api/agents";
-  request.headers = {{"Host", console.options.panelAddress}};
+  request.headers = {{"Host", console.options.panelAddress}, {"X-Painel-Chave", key}};
   return *console.panel.handle(request).body;
 }
 

@@ -30,6 +30,8 @@ proto::Msg helloFor(int i) {
   return hello;
 }
 
+constexpr const char* kPanelKey = "chave-do-painel-de-medida";
+
 // The console's kernels and capabilities over one registry, with nothing posted anywhere.
 struct School {
   bench::ScratchDir dir{false};
@@ -46,7 +48,8 @@ struct School {
     }
     agentsRequest.method = "GET";
     agentsRequest.path = "/api/agents";
-    agentsRequest.headers = {{"Host", console.options.panelAddress}};
+    console.panel.setKey(kPanelKey);
+    agentsRequest.headers = {{"Host", console.options.panelAddress}, {"X-Painel-Chave", kPanelKey}};
   }
 };
 

@@ -43,8 +43,9 @@ std::unique_ptr<ConsoleProcess> ConsoleProcess::launch(const fs::path& binary, c
     return nullptr;
   }
   console->token_ = std::string(trim(console->readData("token.txt").value_or("")));
-  if (console->token_.empty()) {
-    error = "the console wrote no token.txt";
+  console->panel_.key = std::string(trim(console->readData("painel.chave").value_or("")));
+  if (console->token_.empty() || console->panel_.key.empty()) {
+    error = "the console wrote no token.txt or no painel.chave";
     return nullptr;
   }
   return console;

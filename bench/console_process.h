@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/child_process.h"
+#include "bench/http_client.h"
 
 namespace tavelo::bench {
 
@@ -20,7 +21,8 @@ class ConsoleProcess {
 
   pid_t pid() const { return process_->pid(); }
   std::uint16_t agentPort() const { return agentPort_; }
-  std::uint16_t panelPort() const { return panelPort_; }
+  // Its panel's port and the key from its "painel.chave".
+  const PanelAccess& panel() const { return panel_; }
   const std::string& token() const { return token_; }
   std::filesystem::path certFile() const { return dir_ / "cert.pem"; }
   std::filesystem::path keyFile() const { return dir_ / "key.pem"; }
@@ -33,10 +35,11 @@ class ConsoleProcess {
 
  private:
   ConsoleProcess(std::filesystem::path dir, std::uint16_t agentPort, std::uint16_t panelPort)
-      : dir_(std::move(dir)), agentPort_(agentPort), panelPort_(panelPort) {}
+      : dir_(std::move(dir)), agentPort_(agentPort), panel_{panelPort, {}} {}
 
   std::filesystem::path dir_;
-  std::uint16_t agentPort_, panelPort_;
+  std::uint16_t agentPort_;
+  PanelAccess panel_;
   std::string token_;
   std::unique_ptr<ChildProcess> process_;
 };

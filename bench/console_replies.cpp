@@ -15,6 +15,9 @@ constexpr std::array<std::string_view, 6> kRoutineMessages = {
     "agente conectado: ", "agente saiu: ",     "agente.cfg atualizado para ",
 };
 
+// The panel's address with its key, on standard output and so without a time.
+constexpr std::string_view kPanelAddressLine = "Painel em http://";
+
 // "2006/01/02 15:04:05 "
 constexpr std::size_t kTimestampSize = 20;
 
@@ -24,6 +27,7 @@ bool hasTimestamp(std::string_view line) {
 }
 
 bool isRoutine(std::string_view line) {
+  if (line.starts_with(kPanelAddressLine)) return true;
   if (!hasTimestamp(line)) return false;
   const std::string_view message = line.substr(kTimestampSize);
   for (std::string_view routine : kRoutineMessages)

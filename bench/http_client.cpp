@@ -63,7 +63,8 @@ std::optional<std::string_view> headerValue(std::string_view head, std::string_v
 
 }  // namespace
 
-HttpClient::HttpClient(std::uint16_t port, std::chrono::milliseconds ioLimit) : port_(port), ioLimit_(ioLimit) {}
+HttpClient::HttpClient(PanelAccess panel, std::chrono::milliseconds ioLimit)
+    : panel_(std::move(panel)), ioLimit_(ioLimit) {}
 
 HttpClient::~HttpClient() { disconnect(); }
 
@@ -74,8 +75,8 @@ void HttpClient::disconnect() {
 }
 
 std::optional<HttpReply> HttpClient::get(const std::string& target) {
-  const std::string request =
-      "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\nAccept: */*\r\n\r\n";
+  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(panel_.port) +
+                              "\r\nX-Painel-Chave: " + panel_.key + "\r\nAccept: */*\r\n\r\n";
   const bool reused = fd_ >= 0;
   if (auto reply = exchange(request)) return reply;
   if (!reused) return std::nullopt;
@@ -83,7 +84,7 @@ std::optional<HttpReply> HttpClient::get(const std::string& target) {
 }
 
 std::optional<HttpReply> HttpClient::exchange(const std::string& request) {
-  if (fd_ < 0) fd_ = connectLoopback(port_, ioLimit_);
+  if (fd_ < 0) fd_ = connectLoopback(panel_.port, ioLimit_);
   std::string head;
   if (fd_ < 0 || !sendAll(fd_, request) || !readHead(head)) {
     disconnect();

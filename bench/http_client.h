@@ -9,6 +9,13 @@
 
 namespace tavelo::bench {
 
+// Where a panel listens and the key it wants (the sink's panel ignores the key, but is sent it so
+// both panels read the same requests).
+struct PanelAccess {
+  std::uint16_t port = 0;
+  std::string key;
+};
+
 struct HttpReply {
   int status = 0;
   std::string body;
@@ -16,8 +23,8 @@ struct HttpReply {
 
 class HttpClient {
  public:
-  // Talks to 127.0.0.1:port and names it in Host, as the panel requires.
-  explicit HttpClient(std::uint16_t port, std::chrono::milliseconds ioLimit = std::chrono::milliseconds(5000));
+  // Talks to 127.0.0.1:port, naming it in Host and showing the key, as the panel requires.
+  explicit HttpClient(PanelAccess panel, std::chrono::milliseconds ioLimit = std::chrono::milliseconds(5000));
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -32,7 +39,7 @@ class HttpClient {
   bool readBody(std::size_t length, std::string& body);
   void disconnect();
 
-  const std::uint16_t port_;
+  const PanelAccess panel_;
   const std::chrono::milliseconds ioLimit_;
   int fd_ = -1;
   std::string pending_;  // bytes read past the previous reply

@@ -51,14 +51,14 @@ std::unique_ptr<SinkProcess> launchSink(const RunOptions& o, const ScratchDir& d
   return SinkProcess::launch(o.sink, dir.path(), files, error);
 }
 
-void sinkPhase(SinkProcess& sink, net::Runtime& runtime, const RunOptions& o, const std::string& thumb,
-               const std::string& live, RunReport& report) {
+void sinkPhase(SinkProcess& sink, const std::string& panelKey, net::Runtime& runtime, const RunOptions& o,
+               const std::string& thumb, const std::string& live, RunReport& report) {
   progress("baseline: the same traffic into the TLS sink");
   const std::int64_t idle = settledRssKb(sink.pid());
   TargetFigures f;
   {
     Fleet fleet(runtime, Target{sink.port(), "baseline"}, planOf(o), thumb, live);
-    PanelTabs tabs(sink.panelPort(), o.tabs);
+    PanelTabs tabs(PanelAccess{sink.panelPort(), panelKey}, o.tabs);
     f = runSteadyPhase(fleet, sink.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
     report.sinkPanel = tabs.figures();
     fleet.stopStreaming();
@@ -74,11 +74,11 @@ void consolePhase(ConsoleProcess& console, net::Runtime& runtime, const RunOptio
   progress("the console under load");
   const std::int64_t idle = settledRssKb(console.pid());
   Fleet fleet(runtime, Target{console.agentPort(), console.token()}, planOf(o), thumb, live);
-  PanelTabs tabs(console.panelPort(), o.tabs);
+  PanelTabs tabs(console.panel(), o.tabs);
   report.console = runSteadyPhase(fleet, console.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
   report.panel = tabs.figures();
   fleet.stopStreaming();
-  report.console.framesLost = framesNotStored(fleet, console.panelPort());
+  report.console.framesLost = framesNotStored(fleet, console.panel());
   if (!o.storm || stopRequested()) return;
   progress("reconnect storm");
   report.storm = runStorm(fleet, console);
@@ -113,7 +113,7 @@ RunReport runLoad(const RunOptions& o) {
 
   {
     net::Runtime runtime(kIoThreads, kWorkers);  // outlives every fleet
-    if (sink) sinkPhase(*sink, runtime, o, thumb, live, report);
+    if (sink) sinkPhase(*sink, console->panel().key, runtime, o, thumb, live, report);
     if (!stopRequested()) consolePhase(*console, runtime, o, thumb, live, report);
   }
   if (stopRequested()) report.error = "interrupted";

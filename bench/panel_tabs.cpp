@@ -62,7 +62,7 @@ bool PanelTabs::pause(Clock::time_point until) {
 }
 
 void PanelTabs::pollLoop(PanelFigures& out, Clock::time_point hardStop) {
-  HttpClient client(port_);
+  HttpClient client(panel_);
   std::optional<HttpReply> reply;
   for (auto tick = Clock::now(); tick < hardStop && pause(tick); tick += kRefresh) {
     if (!timedGet(client, "/api/agents", out.agents, out, reply)) continue;

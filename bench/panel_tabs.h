@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/http_client.h"
 #include "bench/latency.h"
 
 namespace tavelo::bench {
@@ -20,7 +21,7 @@ struct PanelFigures {
 
 class PanelTabs {
  public:
-  PanelTabs(std::uint16_t panelPort, int tabs) : port_(panelPort), tabs_(tabs) {}
+  PanelTabs(PanelAccess panel, int tabs) : panel_(std::move(panel)), tabs_(tabs) {}
   ~PanelTabs() { stop(); }
   PanelTabs(const PanelTabs&) = delete;
   PanelTabs& operator=(const PanelTabs&) = delete;
@@ -35,7 +36,7 @@ class PanelTabs {
   void pollLoop(PanelFigures& out, std::chrono::steady_clock::time_point hardStop);
   bool pause(std::chrono::steady_clock::time_point until);
 
-  const std::uint16_t port_;
+  const PanelAccess panel_;
   const int tabs_;
   std::mutex mu_;
   std::condition_variable wake_;

@@ -25,6 +25,9 @@ net::HttpResponse FixedPanel::handle(const net::HttpRequest& request) {
   } else {
     res = net::HttpResponse::text(404, "404 page not found");
   }
+  // The headers the console's panel adds to every reply cost the same here.
+  res.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  res.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
   return res;
 }
 

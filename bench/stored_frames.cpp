@@ -20,8 +20,8 @@ std::uint64_t storedSeq(HttpClient& client, const SimNotebook& nb) {
 
 }  // namespace
 
-std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort) {
-  HttpClient client(panelPort);
+std::uint64_t framesNotStored(const Fleet& fleet, const PanelAccess& panel) {
+  HttpClient client(panel);
   std::vector<const SimNotebook*> behind;
   for (const auto& nb : fleet.notebooks())
     if (nb->lastSeqSent() > 0) behind.push_back(nb.get());

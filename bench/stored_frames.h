@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bench/fleet.h"
+#include "bench/http_client.h"
 
 namespace tavelo::bench {
 
@@ -15,6 +16,6 @@ inline constexpr std::chrono::seconds kFrameCatchUpLimit{10};
 
 // Waits up to kFrameCatchUpLimit for the console to catch up, then counts. Call with streaming
 // stopped.
-std::uint64_t framesNotStored(const Fleet& fleet, std::uint16_t panelPort);
+std::uint64_t framesNotStored(const Fleet& fleet, const PanelAccess& panel);
 
 }  // namespace tavelo::bench

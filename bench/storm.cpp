@@ -39,7 +39,7 @@ StormFigures runStorm(Fleet& fleet, ConsoleProcess& console) {
   StormFigures f;
   f.notebooks = fleet.notebooks().size();
   const FleetCounters before = fleet.counters();
-  HttpClient panel(console.panelPort());
+  HttpClient panel(console.panel());
   fleet.startStreaming(kStreamLimit);
 
   const auto start = Clock::now();
@@ -54,7 +54,7 @@ StormFigures runStorm(Fleet& fleet, ConsoleProcess& console) {
 
   sleepUnlessStopped(kAfterStorm);
   fleet.stopStreaming();
-  f.framesLost = framesNotStored(fleet, console.panelPort());
+  f.framesLost = framesNotStored(fleet, console.panel());
   waitUntil([&] { return (f.machinesCurrent = machinesCurrent(console)) == f.notebooks; }, kSaveLimit);
 
   const FleetCounters after = fleet.counters();

@@ -153,6 +153,7 @@ TEST(ConsoleReplies, CountsTheMachinesOfAPhase) {
 TEST(ConsoleReplies, OnlyRoutineLogLinesAreExpected) {
   const std::string output =
       "2024/05/01 10:00:00 Painel em http://127.0.0.1:8766\n"
+      "Painel em http://127.0.0.1:8766/?k=0123456789abcdef0123456789abcdef\n"
       "2024/05/01 10:00:01 agente conectado: SALA-PC0001 (127.0.0.1) be4c0000\n"
       "2024/05/01 10:00:02 agente saiu: SALA-PC0001 (127.0.0.1)\n"
       "net: websocket connection from 127.0.0.1: bad alloc\n"

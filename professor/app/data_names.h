@@ -8,6 +8,7 @@ inline constexpr const char* kLog = "professor.log";
 inline constexpr const char* kToken = "token.txt";
 inline constexpr const char* kCertificate = "cert.pem";
 inline constexpr const char* kKey = "key.pem";
+inline constexpr const char* kPanelKey = "painel.chave";
 inline constexpr const char* kNotebookConfig = "agente.cfg";
 inline constexpr const char* kNotebookPackage = "pacote-notebooks";
 inline constexpr const char* kExtraNetworks = "extra-redes.txt";

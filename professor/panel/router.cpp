@@ -1,6 +1,7 @@
 #include "professor/panel/router.h"
 
 #include "base/strings.h"
+#include "professor/panel/panel_key.h"
 
 namespace tavelo::professor {
 
@@ -11,6 +12,14 @@ bool isLoopbackName(std::string_view host) {
 }
 
 bool changesState(std::string_view method) { return method != "GET" && method != "HEAD" && method != "OPTIONS"; }
+
+bool isApi(std::string_view path) { return path.starts_with("/api/"); }
+
+void addMissingHeader(net::HttpResponse& res, std::string_view name, std::string_view value) {
+  for (const auto& [present, ignored] : res.headers)
+    if (iequals(present, name)) return;
+  res.headers.emplace_back(name, value);
+}
 
 bool listed(const std::vector<std::string>& hosts, std::string_view host) {
   for (const std::string& h : hosts)
@@ -74,11 +83,27 @@ bool Panel::quick(std::string_view path) const {
   return r && r->kind == RouteKind::quick;
 }
 
+bool Panel::admits(const net::HttpRequest& request) const {
+  return originRefusal(request, hosts_).empty() && presentsKey(request, key_);
+}
+
 net::HttpResponse Panel::handle(const net::HttpRequest& request) {
+  net::HttpResponse res = answer(request);
+  // No reply of the panel is ever read as another type, nor embedded by another site's page.
+  addMissingHeader(res, "X-Content-Type-Options", "nosniff");
+  addMissingHeader(res, "Cross-Origin-Resource-Policy", "same-origin");
+  return res;
+}
+
+net::HttpResponse Panel::answer(const net::HttpRequest& request) const {
   if (std::string refusal = originRefusal(request, hosts_); !refusal.empty())
     return net::HttpResponse::text(403, refusal);
+  const bool keyed = presentsKey(request, key_);
+  if (isApi(request.path) && !keyed) return keyRefused();
   const Route* r = find(request.path);
   if (!r) return notFound();
+  if (request.path == "/" && offersKey(request, key_)) return keyAccepted(key_);
+  if (!keyed) return howToOpen();
   return r->handler(request);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The teacher's panel: exact-path routes, each with its body cap, and the same-origin rule that
-// keeps other web pages in the teacher's browser from driving the API.
+// The teacher's panel: exact-path routes, each with its body cap, the same-origin rule that keeps
+// other web pages in the teacher's browser from driving the API, and the key that keeps other
+// programs on the teacher's computer out of it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Panel : public net::HttpHandler {
  public:
   explicit Panel(const std::string& panelAddress) : hosts_(panelHosts(panelAddress)) {}
 
+  // The panel key (see panel_key.h), set before serving starts; until then nothing passes.
+  void setKey(std::string key) { key_ = std::move(key); }
+
   // `counter` names the usage counter a POST to this path adds to; empty when not counted.
   void route(std::string path, std::size_t bodyLimit, RouteHandler handler, RouteKind kind = RouteKind::mayBlock,
              std::string counter = {});
@@ -38,8 +42,8 @@ class Panel : public net::HttpHandler {
   void countPosts(std::string path, std::string counter);
   std::string_view counterFor(std::string_view path) const;
 
-  // True when the request comes from the panel's own origin (and so is handled at all).
-  bool admits(const net::HttpRequest& request) const { return originRefusal(request, hosts_).empty(); }
+  // True when the request comes from the panel's own origin with the key (and so reaches a handler).
+  bool admits(const net::HttpRequest& request) const;
 
   std::size_t bodyLimit(std::string_view path) const override;
   bool quick(std::string_view path) const override;
@@ -54,8 +58,10 @@ class Panel : public net::HttpHandler {
     std::string counter;
   };
   const Route* find(std::string_view path) const;
+  net::HttpResponse answer(const net::HttpRequest& request) const;
 
   std::vector<std::string> hosts_;
+  std::string key_;
   std::vector<Route> routes_;  // registered before serving starts; read-only afterwards
   std::vector<std::pair<std::string, std::string>> pendingCounters_;  // path, counter
 };

@@ -2,14 +2,16 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/card_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmd_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usage.cpp
 )
-# The page shell and the scripts every capability builds on; index.html places the capabilities'
-# scripts where it says @PROFESSOR_FEATURE_SCRIPTS@.
+# The page shell and the scripts every capability builds on (index.html places the capabilities'
+# scripts where it says @PROFESSOR_FEATURE_SCRIPTS@), and the page shown to a caller without the key.
 set(PROFESSOR_PAGE ${CMAKE_CURRENT_LIST_DIR}/web/index.html)
 list(APPEND PROFESSOR_WEB_FILES
+  ${CMAKE_CURRENT_LIST_DIR}/web/no_key.html
   ${CMAKE_CURRENT_LIST_DIR}/web/panel.css
   ${CMAKE_CURRENT_LIST_DIR}/web/util.js
   ${CMAKE_CURRENT_LIST_DIR}/web/icons.js
@@ -26,6 +28,7 @@ list(APPEND PROFESSOR_WEB_FILES
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/cmd_api_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_key_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/router_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/usage_test.cpp

@@ -53,6 +53,7 @@ TEST_F(UsageFixture, AReportTakesOnlyWhatItCarriedOff) {
 TEST_F(UsageFixture, TheWrapperCountsPostsThePanelAdmits) {
   UsageStore usage(file);
   Panel panel("127.0.0.1:8766");
+  panel.setKey("chave-de-teste-do-painel");
   int handled = 0;
   panel.route("/api/chat", 100, [&](const net::HttpRequest&) {
     ++handled;
@@ -60,11 +61,12 @@ TEST_F(UsageFixture, TheWrapperCountsPostsThePanelAdmits) {
   }, RouteKind::mayBlock, "chat");
   panel.countPosts("/api/prova", "modo_prova");  // a capability still to come
   CountingHandler counting(panel, usage);
-  auto send = [&](std::string method, std::string path, std::string origin = {}) {
+  auto send = [&](std::string method, std::string path, std::string origin = {},
+                  std::string key = "chave-de-teste-do-painel") {
     net::HttpRequest r;
     r.method = std::move(method);
     r.path = std::move(path);
-    r.headers = {{"Host", "127.0.0.1:8766"}};
+    r.headers = {{"Host", "127.0.0.1:8766"}, {"X-Painel-Chave", std::move(key)}};
     if (!origin.empty()) r.headers.emplace_back("Origin", origin);
     return counting.handle(r).status;
   };
@@ -72,6 +74,7 @@ TEST_F(UsageFixture, TheWrapperCountsPostsThePanelAdmits) {
   EXPECT_EQ(send("POST", "/api/chat", "http://127.0.0.1:8766"), 200);
   EXPECT_EQ(send("GET", "/api/chat"), 200);
   EXPECT_EQ(send("POST", "/api/chat", "http://evil.example"), 403);
+  EXPECT_EQ(send("POST", "/api/chat", {}, "chave-errada"), 403);
   EXPECT_EQ(send("POST", "/api/prova"), 404);  // counted although no handler is there yet
   EXPECT_EQ(send("POST", "/api/sites/exempt"), 404);
   EXPECT_EQ(handled, 3);

@@ -1,6 +1,6 @@
 'use strict';
-// Text from notebooks stays text in Chromium, and the page talks to nothing but its console; the
-// "#demo" preview talks to nothing at all.
+// Text from notebooks stays text in Chromium, the page talks to nothing but its console and runs
+// under its policy without inline exceptions; the "#demo" preview talks to nothing at all.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
@@ -82,6 +82,7 @@ describe('panel safety', { timeout: 120000 }, () => {
   });
 
   it('previews twelve invented notebooks with "#demo" without asking the console anything', async () => {
+    await page.goto('about:blank'); // the live page stops polling before the count starts
     const before = room.browser.requests.length;
     await page.goto(`${room.url}#demo`);
     await page.reload();
@@ -93,5 +94,14 @@ describe('panel safety', { timeout: 120000 }, () => {
     assert.deepEqual(api, []);
     await waitUntil(() => page.evaluate(() => document.querySelectorAll('#grid .badge.blocked').length === 10),
       { what: 'every online demo notebook to show as blocked' });
+  });
+
+  it('runs its scripts and styles under a policy without \'unsafe-inline\', refusing nothing of its own', async () => {
+    const policy = (await room.professor.http('GET', '/')).headers['content-security-policy'];
+    assert.doesNotMatch(policy, /unsafe-inline/);
+    // The stylesheet applied (the grid is laid out by it) and the scripts ran (their globals exist).
+    assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.getElementById('grid')).display, typeof refresh]),
+      ['grid', 'function']);
+    assert.deepEqual(room.browser.policyViolations, []);
   });
 });

@@ -49,7 +49,8 @@ describe('a console already running on the panel address', () => {
           assert.ok(result.stderr.includes(`painel ja esta em execucao em ${running.panelAddr}`), result.stderr);
           assert.ok(!(await acceptsTcp(result.agentPort)), 'the second console serves no notebooks');
           if (abrir) {
-            assert.equal(await sandbox.opener.waitForCall(), `http://${running.panelAddr}`);
+            const key = (await sandbox.read('painel.chave')).trim();
+            assert.equal(await sandbox.opener.waitForCall(), `http://${running.panelAddr}/?k=${key}`);
           } else {
             assert.deepEqual(await sandbox.opener.calls(), []);
           }
@@ -62,7 +63,7 @@ describe('a console already running on the panel address', () => {
 describe('opening the browser', () => {
   it('opens the panel address with -abrir', async () => {
     await withProfessor({ args: ['-abrir'] }, async (professor) => {
-      assert.equal(await professor.sandbox.opener.waitForCall(), `http://${professor.panelAddr}`);
+      assert.equal(await professor.sandbox.opener.waitForCall(), professor.panelUrl);
       assert.equal((await professor.sandbox.opener.calls()).length, 1);
     });
   });

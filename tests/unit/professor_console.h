@@ -46,6 +46,9 @@ inline tavelo::net::HttpRequest request(std::string method, std::string body = {
 
 inline void runInline(std::function<void()> task) { task(); }
 
+// The panel key of the consoles under test.
+inline constexpr const char* kTestPanelKey = "chave-de-teste-do-painel";
+
 // The kernels alone, for tests of one capability or of the kernels' own mechanics.
 struct TestKernels {
   TempDir dir;
@@ -53,16 +56,18 @@ struct TestKernels {
   tavelo::professor::Kernels kernels;
 
   explicit TestKernels(tavelo::professor::Poster post = runInline)
-      : kernels(tavelo::professor::Options{}, dir.path(), os, std::move(post)) {}
+      : kernels(tavelo::professor::Options{}, dir.path(), os, std::move(post)) {
+    kernels.panel.setKey(kTestPanelKey);
+  }
 
-  // A panel request as the page sends it (same origin).
+  // A panel request as the page sends it (same origin, with the key).
   tavelo::net::HttpResponse call(std::string method, std::string path, std::string body = {}, std::string query = {}) {
     tavelo::net::HttpRequest r;
     r.method = std::move(method);
     r.path = std::move(path);
     r.body = std::move(body);
     r.query = std::move(query);
-    r.headers = {{"Host", kernels.options.panelAddress}};
+    r.headers = {{"Host", kernels.options.panelAddress}, {"X-Painel-Chave", kTestPanelKey}};
     return kernels.panel.handle(r);
   }
   tavelo::net::HttpResponse get(std::string path, std::string query = {}) { return call("GET", std::move(path), {}, std::move(query)); }

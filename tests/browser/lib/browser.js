@@ -24,6 +24,7 @@ class Browser {
     this.profile = profile;
     this.requests = [];
     this.foreign = [];
+    this.policyViolations = [];
   }
 
   static async launch() {
@@ -34,7 +35,17 @@ class Browser {
     });
     const browser = new Browser(context, profile);
     await context.route('**/*', (route) => browser.guard(route));
+    await browser.watchPolicy();
     return browser;
+  }
+
+  // Notes everything a page's Content-Security-Policy refuses (the watcher is put in place by the
+  // browser itself, so the page's policy does not stop it).
+  async watchPolicy() {
+    await this.context.exposeFunction('tavelo_policyViolation', (what) => this.policyViolations.push(what));
+    await this.context.addInitScript(() => document.addEventListener('securitypolicyviolation', (e) => {
+      window.tavelo_policyViolation(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`);
+    }));
   }
 
   // Lets local requests through and refuses (and notes) any other.

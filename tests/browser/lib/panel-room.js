@@ -52,6 +52,7 @@ class PanelRoom {
     }
   }
 
+  // The page's address once the browser holds the key.
   get url() {
     return `http://${this.professor.panelAddr}/`;
   }
@@ -68,8 +69,10 @@ class PanelRoom {
     return nb;
   }
 
+  // Opens the panel as the teacher does, through the address the console opens with its key;
+  // the console trades the key for a cookie and sends the browser on to the page.
   async openPanel(hash = '') {
-    await this.page.goto(this.url + hash);
+    await this.page.goto(this.professor.panelUrl + hash);
   }
 
   card(nb) {

@@ -33,7 +33,7 @@ async function connectNotebook(professor, { hello = {}, heartbeatMs = 10000, ...
 
 // The raw bytes of a GET, for binary replies.
 async function getBytes(professor, urlPath, headers = {}) {
-  const res = await fetch(`http://${professor.panelAddr}${urlPath}`, { headers });
+  const res = await fetch(`http://${professor.panelAddr}${urlPath}`, { headers: professor.keyed(headers) });
   return { status: res.status, headers: res.headers, body: Buffer.from(await res.arrayBuffer()) };
 }
 

@@ -1,5 +1,6 @@
 'use strict';
-// Runs the real console in a sandbox on loopback ports and talks to its panel over plain HTTP.
+// Runs the real console in a sandbox on loopback ports and talks to its panel over plain HTTP,
+// showing the panel key the console keeps in its data directory, as scripts do.
 const { spawn } = require('node:child_process');
 const http = require('node:http');
 const { Sandbox } = require('./sandbox');
@@ -10,6 +11,8 @@ const { waitUntil, withTimeout } = require('./wait');
 const READY_TIMEOUT_MS = 15000;
 const STOP_GRACE_MS = 3000;
 const READY_LINE = 'Painel em http://';
+const KEY_FILE = 'painel.chave';
+const KEY_HEADER = 'X-Painel-Chave';
 
 // Starts the console. `umask` (e.g. '000') runs it under that file-creation mask, so modes the
 // console promises must come from the console itself and not from the environment.
@@ -57,6 +60,7 @@ class Professor {
     this.agentPort = ports.agentPort;
     this.panelPort = ports.panelPort;
     this.token = null;
+    this.panelKey = null;
   }
 
   // Creates a fresh sandbox (seeded with `seed`) and starts a console in it.
@@ -77,6 +81,7 @@ class Professor {
     try {
       await professor.waitReady();
       professor.token = (await sandbox.read('token.txt') ?? '').trim();
+      professor.panelKey = (await sandbox.read(KEY_FILE) ?? '').trim();
     } catch (err) {
       await professor.stop();
       throw new Error(`${err.message}\nstderr:\n${professor.stderr}`);
@@ -93,6 +98,16 @@ class Professor {
 
   get panelAddr() {
     return `127.0.0.1:${this.panelPort}`;
+  }
+
+  // The address the console opens in the browser: the browser gets the key from it.
+  get panelUrl() {
+    return `http://${this.panelAddr}/?k=${this.panelKey}`;
+  }
+
+  // The header that shows the key; `headers` given by a test win.
+  keyed(headers = {}) {
+    return { [KEY_HEADER]: this.panelKey, ...headers };
   }
 
   // What an agent needs to reach and trust this console, as agentCfgText takes it.
@@ -113,14 +128,15 @@ class Professor {
     return this.run.exit;
   }
 
-  // One request to the panel; `headers` may override Host. Resolves {status, headers, body}.
-  http(method, urlPath, { body, headers = {}, timeoutMs = 5000 } = {}) {
+  // One request to the panel, with the key unless `withKey` is false; `headers` may override Host
+  // and the key. Resolves {status, headers, body}.
+  http(method, urlPath, { body, headers = {}, withKey = true, timeoutMs = 5000 } = {}) {
     const payload = body === undefined || typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body);
     const lengthHeader = payload === undefined ? {} : { 'Content-Length': Buffer.byteLength(payload) };
     return new Promise((resolve, reject) => {
       const req = http.request({
         host: '127.0.0.1', port: this.panelPort, method, path: urlPath, agent: false,
-        headers: { ...lengthHeader, ...headers },
+        headers: { ...lengthHeader, ...(withKey ? this.keyed(headers) : headers) },
       }, (res) => {
         const chunks = [];
         res.on('data', (chunk) => chunks.push(chunk));
