@@ -17,4 +17,8 @@ std::error_code replaceThroughTemporary(const std::filesystem::path& tmp, const 
 // runtime's own flush at exit included, would then wait for.
 void writeStandardError(std::string_view text);
 
+// Sets `path` to owner read and write only when group or others have any access; `changed` tells whether there was any. A
+// missing file is left alone. Windows guards such files by their folder's access rules instead.
+std::error_code restrictToOwner(const std::filesystem::path& path, bool& changed);
+
 }  // namespace tavelo

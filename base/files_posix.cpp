@@ -59,4 +59,16 @@ fs::path executablePath() {
   return fs::read_symlink("/proc/self/exe", ec);
 }
 
+std::error_code restrictToOwner(const std::filesystem::path& path, bool& changed) {
+  changed = false;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return {};
+  constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+  if ((status.permissions() & kOthers) == fs::perms::none) return {};
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  changed = !ec;
+  return ec;
+}
+
 }  // namespace tavelo

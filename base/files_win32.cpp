@@ -48,4 +48,9 @@ fs::path executablePath() {
   return fs::path(std::wstring(buf, n));
 }
 
+std::error_code restrictToOwner(const fs::path& /*path*/, bool& changed) {
+  changed = false;
+  return {};
+}
+
 }  // namespace tavelo

@@ -5,6 +5,7 @@ set(tavelo_base_portable_sources
   ${CMAKE_CURRENT_LIST_DIR}/flags.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/secret_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/log_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/strings.cpp

@@ -4,6 +4,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
+const fs = require('node:fs/promises');
 const os = require('node:os');
 const { Professor, withProfessor } = require('./lib/professor');
 const { attemptUpgrade } = require('./lib/fake-notebook');
@@ -138,6 +139,15 @@ describe('identity across restarts', () => {
     assert.equal(await professor.sandbox.read('cert.pem'), first.cert);
     assert.deepEqual(loggedFingerprints(await professor.log()), [first.fingerprint, first.fingerprint]);
     assert.ok(await tokenAccepted(professor, first.token));
+  });
+
+  it('brings secret files left readable by others back to 0600 at start', async () => {
+    const secrets = ['token.txt', 'key.pem'];
+    for (const name of secrets) await fs.chmod(professor.sandbox.path(name), 0o644);
+    await restart();
+    for (const name of secrets) assert.equal((await professor.sandbox.mode(name)).toString(8), '600', name);
+    assert.match(await professor.log(), /token\.txt estava acessivel a outros usuarios; voltou a 0600\n/);
+    assert.equal(professor.token, first.token, 'the token itself is kept');
   });
 
   it('makes a new pair when key.pem is gone and keeps the old certificate aside', async () => {

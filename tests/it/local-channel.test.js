@@ -214,7 +214,7 @@ describe('local channel under attack', () => {
     const { agent } = started;
     const stat = await fs.stat(path.join(agent.root, 'agente.cfg'));
     assert.equal((stat.mode & 0o777).toString(8), '600');
-    const lines = (await agent.log()).match(new RegExp(logLine('agente.cfg estava legivel por outros: permissoes ajustadas para 0600').source, 'gm'));
+    const lines = (await agent.log()).match(new RegExp(logLine('agente.cfg estava acessivel a outros usuarios; voltou a 0600').source, 'gm'));
     assert.equal(lines?.length, 1);
   });
 });
