@@ -204,7 +204,7 @@ describe('hostile notebooks', () => {
         const list = await probe(professor);
         assert.ok(!list.some((a) => a.host === nb.host), 'not listed');
         assert.ok(!(await professor.log()).includes(`agente conectado: ${nb.host}`));
-        if (typeof id === 'string') assert.ok(!(await professor.sandbox.read('maquinas.json') ?? '').includes(id));
+        assert.ok(!Object.keys((await professor.sandbox.readJson('maquinas.json')) ?? {}).includes(String(id)), 'not saved');
       });
     }
 
@@ -258,16 +258,21 @@ describe('hostile notebooks', () => {
   it('keeps its memory bounded through repeated oversized and maximal messages', async () => {
     const before = await vmRssKiB(professor);
     const windows = JSON.stringify({ t: 'windows', list: Array.from({ length: 10000 }, () => ({ p: 'p', w: 'titulo' })) });
-    for (let round = 0; round < 6; round++) {
-      const nbs = await Promise.all(Array.from({ length: 3 }, () => notebook({ name: 'MEMORIA' })));
+    // The same three notebooks come back every round: what one record keeps is replaced, not added.
+    const ids = [randomAgentId(), randomAgentId(), randomAgentId()];
+    let warmedUp = 0; // after the allocator has its buffers, more rounds must cost nothing more
+    for (let round = 0; round < 8; round++) {
+      if (round === 4) warmedUp = await vmRssKiB(professor);
+      const nbs = await Promise.all(ids.map((id) => notebook({ id, name: 'MEMORIA' })));
       nbs[0].sendBytes(binaryOfSize(2, 16 * MiB + 1));
       nbs[1].sendRaw(windows);
       nbs[2].sendBytes(binaryOfSize(1, 2 * MiB));
       await closesWithin(nbs[0], 10000);
       await probe(professor);
-      nbs.forEach((nb) => nb.terminate());
+      await Promise.all(nbs.map((nb) => nb.close()));
     }
-    const grown = (await vmRssKiB(professor)) - before;
-    assert.ok(grown < 96 * 1024, `VmRSS grew by ${grown} KiB`);
+    const end = await vmRssKiB(professor);
+    assert.ok(end - before < 96 * 1024, `VmRSS grew by ${end - before} KiB`);
+    assert.ok(end - warmedUp < 8 * 1024, `VmRSS grew by ${end - warmedUp} KiB over the last four rounds`);
   });
 });
