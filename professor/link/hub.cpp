@@ -39,8 +39,9 @@ class AgentHub::Link : public net::WsSession {
 
   bool onMessage(std::string_view payload, net::MessageKind kind) override {
     if (agent_) {
-      return kind == net::MessageKind::binary ? hub_.dispatchBinary(*agent_, payload, info_)
-                                              : hub_.dispatchText(*agent_, payload, info_);
+      if (kind == net::MessageKind::binary) return hub_.dispatchBinary(*agent_, payload, info_);
+      if (payload.size() > kTextCap) return hub_.dispatchLargeText(agent_, payload, info_, conn_, largeBusy_);
+      return hub_.dispatchText(*agent_, payload, info_);
     }
     if (kind != net::MessageKind::text) return false;
     if (payload.size() > kTextCap) return refuseOversized(info_, kHelloType, payload.size());
@@ -62,6 +63,7 @@ class AgentHub::Link : public net::WsSession {
   std::shared_ptr<net::WsConnection> conn_;
   AgentPtr agent_;
   LinkInfo info_;
+  std::shared_ptr<std::atomic<bool>> largeBusy_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 AgentHub::AgentHub(std::string token, Registry& registry, KnownMachines& machines, Poster post)
@@ -140,9 +142,8 @@ void AgentHub::unregister(const AgentPtr& agent, const std::shared_ptr<net::WsCo
   machines_.saveSoon();
 }
 
-// Parsed here, on the connection's I/O thread: the size checks bound a parse to the largest text
-// cap (a window list), which takes about a millisecond, and keeping it here keeps a notebook's
-// messages in order without a queue per notebook.
+// Texts up to the common cap are parsed on the connection's I/O thread (a fraction of a
+// millisecond), which keeps a notebook's messages in order without a queue per notebook.
 bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo& link) {
   if (text.size() > largestTextCap_) return refuseOversized(link, "texto", text.size());
   auto msg = proto::decode(text);
@@ -154,6 +155,22 @@ bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo&
     s.lastSeen = Clock::now();
     if (route == text_.end()) return;
     for (const TextHandler& handler : route->second.handlers) handler(agent, s, *msg, link);
+  });
+  return true;
+}
+
+// A larger text (only a type registered with a larger cap may be one) would hold an I/O thread for
+// several milliseconds, so its copy is parsed on a worker. One at a time per link bounds what a
+// flood costs: one copy and one worker; another arriving meanwhile is dropped (a window list is a
+// snapshot the next report replaces). It may so be handled after smaller messages sent later.
+bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+                                 const std::shared_ptr<net::WsConnection>& conn,
+                                 const std::shared_ptr<std::atomic<bool>>& busy) {
+  if (text.size() > largestTextCap_) return refuseOversized(link, "texto", text.size());
+  if (busy->exchange(true)) return true;
+  post_([this, agent, copy = std::string(text), link, conn, busy] {
+    if (!dispatchText(*agent, copy, link)) conn->close();
+    busy->store(false);
   });
   return true;
 }

@@ -3,6 +3,7 @@
 // its hello arrives, and routes everything it sends. The hub keeps only what every record carries
 // (connection, hello, address, last seen); capabilities register handlers for their messages,
 // pushes for a newly connected notebook and clean-ups for one that left.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,6 +71,9 @@ class AgentHub : public net::WsHandler {
   void unregister(const AgentPtr& agent, const std::shared_ptr<net::WsConnection>& conn, const LinkInfo& link);
   // False when the message is over its cap and the connection must close.
   bool dispatchText(Agent& agent, std::string_view text, const LinkInfo& link);
+  // A text over the common cap (a window list) is parsed on a worker, one at a time per link.
+  bool dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+                         const std::shared_ptr<net::WsConnection>& conn, const std::shared_ptr<std::atomic<bool>>& busy);
   bool dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link);
 
   std::string token_;

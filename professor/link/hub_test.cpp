@@ -122,9 +122,36 @@ TEST(AgentHubCaps, EachTypeAndKindIsCappedBeforeItsHandlersRun) {
     f.hub.onBinary(1, count, 100);
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, kHello));
-    EXPECT_EQ(link.session->onMessage(c.message, c.kind), c.keepsOpen) << c.name;
+    const bool kept = link.session->onMessage(c.message, c.kind) && !link.conn->closed();
+    EXPECT_EQ(kept, c.keepsOpen) << c.name;
     EXPECT_EQ(handled, c.handled) << c.name;
   }
+}
+
+TEST(AgentHubCaps, ALargeTextIsReadOnAWorkerOneAtATimePerLink) {
+  TempDir dir;
+  Registry registry;
+  std::vector<std::function<void()>> queued;
+  auto inline_ = [](std::function<void()> fn) { fn(); };
+  KnownMachines machines{dir.path() / "maquinas.json", registry, inline_};
+  AgentHub hub{"segredo123", registry, machines, [&queued](std::function<void()> fn) { queued.push_back(std::move(fn)); }};
+  int handled = 0;
+  hub.onText("windows", [&handled](auto&&...) { ++handled; }, 256 * 1024);
+  auto conn = std::make_shared<FakeConnection>("10.0.0.9");
+  auto session = hub.open(conn);
+  ASSERT_TRUE(session->onMessage(kHello, MessageKind::text));
+  queued.clear();  // the pushes on connect
+
+  const std::string large = textOfSize("windows", 200 * 1024);
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  EXPECT_EQ(handled, 0) << "nothing is parsed on the I/O thread";
+  ASSERT_EQ(queued.size(), 1u) << "the second arrived while the first waited: dropped";
+  queued.front()();
+  EXPECT_EQ(handled, 1);
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  EXPECT_EQ(queued.size(), 2u) << "the next one is taken once the first is done";
+  session->onClose();
 }
 
 TEST(AgentHubHello, AnOversizedHelloIsRefusedBeforeItIsRead) {
