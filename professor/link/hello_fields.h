@@ -14,7 +14,7 @@ namespace tavelo::professor {
 inline constexpr std::size_t kAgentIdLength = 32;
 inline constexpr std::size_t kFieldCap = 256;  // host, user, edition, interface, version
 inline constexpr std::size_t kMacsMax = 16;
-inline constexpr std::size_t kMacCap = 64;
+inline constexpr std::size_t kMacCap = 128;  // an adapter's name, "=", its address
 
 bool isAgentId(std::string_view id);
 // At most kFieldCap bytes, cut at a character boundary.

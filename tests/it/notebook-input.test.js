@@ -118,7 +118,7 @@ describe('hostile notebooks', () => {
     nb.hello({ user: long, ver: long, via: long, ed: long, macs: ['m'.repeat(300), ...Array.from({ length: 1000 }, () => 'm'.repeat(20))], text: 'x'.repeat(20000) });
     const view = await waitForAgent(professor, nb.id, (a) => a.online);
     for (const key of ['host', 'user', 'ver', 'via', 'ed']) assert.equal(view[key], cut, key);
-    assert.deepEqual([view.macs.length, view.macs[0]], [16, 'm'.repeat(64)], 'the MAC list is bounded');
+    assert.deepEqual([view.macs.length, view.macs[0]], [16, 'm'.repeat(128)], 'the MAC list is bounded');
     const stateUser = `${'u'.repeat(FIELD_CAP - 1)}é${'u'.repeat(20000)}`;
     nb.send({ t: 'state', user: stateUser, ed: stateUser, text: 'x'.repeat(20000) });
     const afterState = await waitForAgent(professor, nb.id, (a) => a.user.startsWith('u'), 'the state applied');
@@ -133,7 +133,7 @@ describe('hostile notebooks', () => {
       return entry?.user.startsWith('u') && entry;
     }, { what: 'the notebook saved with its new user' });
     assert.deepEqual([saved.host, saved.via, saved.user], [cut, cut, 'u'.repeat(FIELD_CAP - 1)]);
-    assert.deepEqual([saved.macs.length, saved.macs[0]], [16, 'm'.repeat(64)]);
+    assert.deepEqual([saved.macs.length, saved.macs[0]], [16, 'm'.repeat(128)]);
     assert.ok(bytesOf(await professor.sandbox.read('maquinas.json')) < 64 * KiB, 'maquinas.json stays small');
   });
 
