@@ -83,6 +83,12 @@ void AgentHub::onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t ca
   route.cap = route.handlers.empty() ? cap : std::max(route.cap, cap);
   route.handlers.push_back(std::move(handler));
 }
+std::size_t AgentHub::largestCap() const {
+  std::size_t largest = largestTextCap_;
+  for (const auto& [kind, route] : binary_) largest = std::max(largest, route.cap);
+  return largest;
+}
+
 void AgentHub::onConnect(ConnectPush push) { pushes_.push_back(std::move(push)); }
 void AgentHub::onDisconnect(DisconnectHandler handler) { departures_.push_back(std::move(handler)); }
 

@@ -51,6 +51,8 @@ class AgentHub : public net::WsHandler {
   // largest whole message the handler accepts; a type shared by several gets the largest cap.
   void onText(const std::string& type, TextHandler handler, std::size_t cap = kTextCap);
   void onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap);
+  // The largest message any registration accepts: the listener's read limit.
+  std::size_t largestCap() const;
   void onConnect(ConnectPush push);
   void onDisconnect(DisconnectHandler handler);
 

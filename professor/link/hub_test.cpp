@@ -120,6 +120,7 @@ TEST(AgentHubCaps, EachTypeAndKindIsCappedBeforeItsHandlersRun) {
     f.hub.onText("help", count);
     f.hub.onText("windows", count, 256 * 1024);
     f.hub.onBinary(1, count, 100);
+    EXPECT_EQ(f.hub.largestCap(), 256u * 1024);
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, kHello));
     const bool kept = link.session->onMessage(c.message, c.kind) && !link.conn->closed();
