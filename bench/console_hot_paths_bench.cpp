@@ -2,6 +2,7 @@
 // arriving from a notebook, and the panel's notebook list. Run: build/bench/console_hot_paths
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@ using namespace tavelo::professor;
 proto::Msg helloFor(int i) {
   proto::Msg hello;
   hello.T = "hello";
-  hello.ID = "be4c" + std::to_string(100000 + i);
+  char id[33];
+  std::snprintf(id, sizeof id, "be4c%028x", i);
+  hello.ID = id;
   hello.Host = "SALA-PC" + std::to_string(i);
   hello.User = "ESCOLA\\aluno" + std::to_string(i);
   hello.Macs = {"02:00:5e:10:00:01", "02:00:5e:10:00:02"};
@@ -43,7 +46,9 @@ struct School {
   explicit School(int notebooks) {
     registerFeatures(console);
     for (int i = 0; i < notebooks; ++i) {
-      links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>("10.0.0.7")));
+      // One address each, as in a classroom: new identifiers from one address are rate-limited.
+      const std::string ip = "10.0." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+      links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>(ip)));
       links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
     }
     agentsRequest.method = "GET";

@@ -1,12 +1,34 @@
 #include "professor/link/hub.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/url.h"
 #include "base/utf8.h"
+#include "professor/link/hello_fields.h"
 #include "proto/binary.h"
 
 namespace tavelo::professor {
+
+namespace {
+
+constexpr std::size_t kLoggedTypeCap = 32;
+constexpr std::string_view kHelloType = "hello";
+
+// Logs why a message closes its connection; returns false for the caller to pass on.
+bool refuseOversized(const LinkInfo& link, std::string_view what, std::size_t size) {
+  logging::logf("mensagem grande demais de %s (%s): %s com %zu bytes, conexao fechada", escapeControls(link.host).c_str(),
+                link.ip.c_str(), escapeControls(cutUtf8(what, kLoggedTypeCap)).c_str(), size);
+  return false;
+}
+
+bool refuseHello(const LinkInfo& link, const char* why) {
+  logging::logf("hello recusado de %s: %s", link.ip.c_str(), why);
+  return false;
+}
+
+}  // namespace
 
 // One connection: waits for the hello, then hands every message to the hub.
 class AgentHub::Link : public net::WsSession {
@@ -17,18 +39,19 @@ class AgentHub::Link : public net::WsSession {
 
   bool onMessage(std::string_view payload, net::MessageKind kind) override {
     if (agent_) {
-      if (kind == net::MessageKind::binary)
-        hub_.dispatchBinary(*agent_, payload, info_);
-      else
-        hub_.dispatchText(*agent_, payload, info_);
-      return true;
+      if (kind == net::MessageKind::binary) return hub_.dispatchBinary(*agent_, payload, info_);
+      if (payload.size() > kTextCap) return hub_.dispatchLargeText(agent_, payload, info_, conn_, largeBusy_);
+      return hub_.dispatchText(*agent_, payload, info_);
     }
     if (kind != net::MessageKind::text) return false;
+    if (payload.size() > kTextCap) return refuseOversized(info_, kHelloType, payload.size());
     auto hello = proto::decode(payload);
-    if (!hello || hello->T != "hello" || hello->ID.empty()) return false;
-    info_.host = hello->Host;
-    agent_ = hub_.registerHello(conn_, *hello);
-    return true;
+    if (!hello || hello->T != kHelloType) return false;
+    if (!isAgentId(hello->ID)) return refuseHello(info_, "identificador invalido");
+    proto::Msg bounded = boundedHello(*hello);
+    info_.host = bounded.Host;
+    agent_ = hub_.registerHello(conn_, bounded);
+    return agent_ != nullptr;
   }
 
   void onClose() override {
@@ -40,6 +63,7 @@ class AgentHub::Link : public net::WsSession {
   std::shared_ptr<net::WsConnection> conn_;
   AgentPtr agent_;
   LinkInfo info_;
+  std::shared_ptr<std::atomic<bool>> largeBusy_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 AgentHub::AgentHub(std::string token, Registry& registry, KnownMachines& machines, Poster post)
@@ -47,8 +71,24 @@ AgentHub::AgentHub(std::string token, Registry& registry, KnownMachines& machine
   onText("hb", [](Agent&, AgentState&, const proto::Msg&, const LinkInfo&) {});  // only keeps lastSeen fresh
 }
 
-void AgentHub::onText(const std::string& type, TextHandler handler) { text_[type].push_back(std::move(handler)); }
-void AgentHub::onBinary(std::uint8_t kind, BinaryHandler handler) { binary_[kind].push_back(std::move(handler)); }
+void AgentHub::onText(const std::string& type, TextHandler handler, std::size_t cap) {
+  Route<TextHandler>& route = text_[type];
+  route.cap = std::max(route.cap, cap);
+  route.handlers.push_back(std::move(handler));
+  largestTextCap_ = std::max(largestTextCap_, cap);
+}
+
+void AgentHub::onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap) {
+  Route<BinaryHandler>& route = binary_[kind];
+  route.cap = route.handlers.empty() ? cap : std::max(route.cap, cap);
+  route.handlers.push_back(std::move(handler));
+}
+std::size_t AgentHub::largestCap() const {
+  std::size_t largest = largestTextCap_;
+  for (const auto& [kind, route] : binary_) largest = std::max(largest, route.cap);
+  return largest;
+}
+
 void AgentHub::onConnect(ConnectPush push) { pushes_.push_back(std::move(push)); }
 void AgentHub::onDisconnect(DisconnectHandler handler) { departures_.push_back(std::move(handler)); }
 
@@ -64,17 +104,32 @@ std::unique_ptr<net::WsSession> AgentHub::open(std::shared_ptr<net::WsConnection
   return std::make_unique<Link>(*this, std::move(connection));
 }
 
+bool AgentHub::admitNewId(const std::string& id, const std::string& ip) {
+  if (registry_.find(id)) return true;
+  const NewIdLimit::Verdict verdict = newIds_.admit(ip, NewIdLimit::SteadyClock::now());
+  if (verdict.firstRefusal) logging::logf("hello recusado de %s: identificadores novos demais (outros recusados sem aviso por um minuto)", ip.c_str());
+  return verdict.admitted;
+}
+
 AgentPtr AgentHub::registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello) {
+  const std::string& ip = conn->remoteIp();
+  if (!admitNewId(hello.ID, ip)) return nullptr;
   AgentPtr agent = registry_.findOrCreate(hello.ID);
+  std::string takenFrom;  // the address of an online link this hello replaces, when another
   agent->with([&](AgentState& s) {
-    if (s.conn && s.conn != conn) s.conn->close();  // a reconnecting notebook replaces its old link
+    if (s.conn && s.conn != conn) {
+      s.conn->close();  // a reconnecting notebook replaces its old link
+      if (s.ip != ip) takenFrom = s.ip;
+    }
     s.conn = conn;
     s.info = hello;
-    s.ip = conn->remoteIp();
+    s.ip = ip;
     s.lastSeen = Clock::now();
   });
-  logging::logf("agente conectado: %s (%s) %s", escapeControls(hello.Host).c_str(), conn->remoteIp().c_str(),
-                escapeControls(std::string_view(hello.ID).substr(0, 8)).c_str());
+  const std::string idPart = hello.ID.substr(0, 8);
+  if (!takenFrom.empty())
+    logging::logf("identificador %s em uso por %s tomado por %s", idPart.c_str(), takenFrom.c_str(), ip.c_str());
+  logging::logf("agente conectado: %s (%s) %s", escapeControls(hello.Host).c_str(), ip.c_str(), idPart.c_str());
   machines_.saveSoon();
   post_([this, agent] {
     for (const ConnectPush& push : pushes_) push(agent);  // a notebook already gone gets them again when it returns
@@ -93,22 +148,48 @@ void AgentHub::unregister(const AgentPtr& agent, const std::shared_ptr<net::WsCo
   machines_.saveSoon();
 }
 
-void AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo& link) {
+// Texts up to the common cap are parsed on the connection's I/O thread (a fraction of a
+// millisecond), which keeps a notebook's messages in order without a queue per notebook.
+bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo& link) {
+  if (text.size() > largestTextCap_) return refuseOversized(link, "texto", text.size());
   auto msg = proto::decode(text);
-  if (!msg) return;
-  auto handlers = text_.find(msg->T);
+  if (!msg) return true;
+  auto route = text_.find(msg->T);
+  const std::size_t cap = route == text_.end() ? kTextCap : route->second.cap;
+  if (text.size() > cap) return refuseOversized(link, msg->T, text.size());
   agent.with([&](AgentState& s) {
     s.lastSeen = Clock::now();
-    if (handlers == text_.end()) return;
-    for (const TextHandler& handler : handlers->second) handler(agent, s, *msg, link);
+    if (route == text_.end()) return;
+    for (const TextHandler& handler : route->second.handlers) handler(agent, s, *msg, link);
   });
+  return true;
 }
 
-void AgentHub::dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link) {
-  if (message.size() < proto::kMinBinaryMessage) return;
-  auto handlers = binary_.find(static_cast<std::uint8_t>(message[0]));
-  if (handlers == binary_.end()) return;
-  for (const BinaryHandler& handler : handlers->second) handler(agent, message.substr(1), link);
+// A larger text (only a type registered with a larger cap may be one) would hold an I/O thread for
+// several milliseconds, so its copy is parsed on a worker. One at a time per link bounds what a
+// flood costs: one copy and one worker; another arriving meanwhile is dropped (a window list is a
+// snapshot the next report replaces). It may so be handled after smaller messages sent later.
+bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+                                 const std::shared_ptr<net::WsConnection>& conn,
+                                 const std::shared_ptr<std::atomic<bool>>& busy) {
+  if (text.size() > largestTextCap_) return refuseOversized(link, "texto", text.size());
+  if (busy->exchange(true)) return true;
+  post_([this, agent, copy = std::string(text), link, conn, busy] {
+    if (!dispatchText(*agent, copy, link)) conn->close();
+    busy->store(false);
+  });
+  return true;
+}
+
+bool AgentHub::dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link) {
+  if (message.empty()) return true;
+  const auto kind = static_cast<std::uint8_t>(message[0]);
+  auto route = binary_.find(kind);
+  const std::size_t cap = route == binary_.end() ? kTextCap : route->second.cap;
+  if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(kind), message.size());
+  if (message.size() < proto::kMinBinaryMessage || route == binary_.end()) return true;
+  for (const BinaryHandler& handler : route->second.handlers) handler(agent, message.substr(1), link);
+  return true;
 }
 
 }  // namespace tavelo::professor

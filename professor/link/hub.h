@@ -3,6 +3,7 @@
 // its hello arrives, and routes everything it sends. The hub keeps only what every record carries
 // (connection, hello, address, last seen); capabilities register handlers for their messages,
 // pushes for a newly connected notebook and clean-ups for one that left.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,10 +14,15 @@
 
 #include "net/ws_server.h"
 #include "professor/link/known_machines.h"
+#include "professor/link/new_id_limit.h"
 #include "professor/link/poster.h"
 #include "professor/link/registry.h"
 
 namespace tavelo::professor {
+
+// Every message from a notebook is capped by its type on its raw size, before anything reads it;
+// a larger one closes the connection. A type or kind registered without a cap gets this one.
+inline constexpr std::size_t kTextCap = 64 * 1024;
 
 // Who is on the other end of one connection, as its hello said.
 struct LinkInfo {
@@ -41,9 +47,12 @@ class AgentHub : public net::WsHandler {
   // Set before the listener starts (the token is read from disk after the hub is made).
   void setToken(std::string token) { token_ = std::move(token); }
 
-  // Several handlers may share a message type; each runs, in registration order.
-  void onText(const std::string& type, TextHandler handler);
-  void onBinary(std::uint8_t kind, BinaryHandler handler);
+  // Several handlers may share a message type; each runs, in registration order. `cap` is the
+  // largest whole message the handler accepts; a type shared by several gets the largest cap.
+  void onText(const std::string& type, TextHandler handler, std::size_t cap = kTextCap);
+  void onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap);
+  // The largest message any registration accepts: the listener's read limit.
+  std::size_t largestCap() const;
   void onConnect(ConnectPush push);
   void onDisconnect(DisconnectHandler handler);
 
@@ -52,20 +61,34 @@ class AgentHub : public net::WsHandler {
 
  private:
   class Link;
+  template <class Handler>
+  struct Route {
+    std::size_t cap = kTextCap;
+    std::vector<Handler> handlers;
+  };
+
+  // Nothing when the hello is refused (the connection is then closed).
   AgentPtr registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello);
+  bool admitNewId(const std::string& id, const std::string& ip);
   void unregister(const AgentPtr& agent, const std::shared_ptr<net::WsConnection>& conn, const LinkInfo& link);
-  void dispatchText(Agent& agent, std::string_view text, const LinkInfo& link);
-  void dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link);
+  // False when the message is over its cap and the connection must close.
+  bool dispatchText(Agent& agent, std::string_view text, const LinkInfo& link);
+  // A text over the common cap (a window list) is parsed on a worker, one at a time per link.
+  bool dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+                         const std::shared_ptr<net::WsConnection>& conn, const std::shared_ptr<std::atomic<bool>>& busy);
+  bool dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link);
 
   std::string token_;
   Registry& registry_;
   KnownMachines& machines_;
   Poster post_;
   // Filled at start-up, before the listener runs; read-only afterwards.
-  std::map<std::string, std::vector<TextHandler>, std::less<>> text_;
-  std::map<std::uint8_t, std::vector<BinaryHandler>> binary_;
+  std::map<std::string, Route<TextHandler>, std::less<>> text_;
+  std::map<std::uint8_t, Route<BinaryHandler>> binary_;
+  std::size_t largestTextCap_ = kTextCap;
   std::vector<ConnectPush> pushes_;
   std::vector<DisconnectHandler> departures_;
+  NewIdLimit newIds_;
 };
 
 }  // namespace tavelo::professor

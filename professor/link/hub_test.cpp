@@ -43,7 +43,8 @@ TEST(AgentHubToken, AcceptsOnlyTheExactToken) {
 
 
 TEST(AgentHubHello, OnlyAValidHelloRegisters) {
-  for (const char* first : {"nao json", R"({"t":"hb","id":"x"})", R"({"t":"hello"})", R"({"t":"hello","id":""})"}) {
+  for (const char* first : {"nao json", R"({"t":"hb","id":"x"})", R"({"t":"hello"})", R"({"t":"hello","id":""})",
+                            R"({"t":"hello","id":"abc12"})", R"({"t":"hello","id":"0123456789ABCDEF0123456789abcdef"})"}) {
     HubFixture f;
     auto link = f.connect();
     EXPECT_FALSE(HubFixture::say(link, first)) << first;
@@ -61,9 +62,9 @@ TEST(AgentHubRead, HandsOwnedMessagesToTheirCapability) {
   f.hub.onText("execout", [&](Agent&, AgentState&, const proto::Msg& m, const LinkInfo& link) {
     seen.push_back(m.Key + "@" + link.host);
   });
-  f.hub.onBinary(4, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.emplace_back(payload); });
+  f.hub.onBinary(4, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.emplace_back(payload); }, 16);
   auto link = f.connect();
-  ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"n1","host":"pc1"})"));
+  ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"execout","k":"job1"})"));
   ASSERT_TRUE(link.session->onMessage(std::string("\x04" "dados"), MessageKind::binary));
   EXPECT_EQ(seen, (std::vector<std::string>{"job1@pc1", "dados"}));
@@ -74,13 +75,113 @@ TEST(AgentHubRead, EveryHandlerOfATypeRunsInTheOrderItWasRegistered) {
   std::vector<std::string> seen;
   for (const char* who : {"first", "second"}) {
     f.hub.onText("state", [&seen, who](Agent&, AgentState&, const proto::Msg&, const LinkInfo&) { seen.emplace_back(who); });
-    f.hub.onBinary(4, [&seen, who](Agent&, std::string_view, const LinkInfo&) { seen.emplace_back(who); });
+    f.hub.onBinary(4, [&seen, who](Agent&, std::string_view, const LinkInfo&) { seen.emplace_back(who); }, 16);
   }
   auto link = f.connect();
-  ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"n1","host":"pc1"})"));
+  ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"state"})"));
   ASSERT_TRUE(link.session->onMessage(std::string("\x04" "x"), MessageKind::binary));
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "first", "second"}));
+}
+
+constexpr const char* kHello = R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})";
+
+// A message of `size` bytes of the given type, padded inside its text field.
+std::string textOfSize(const std::string& type, std::size_t size) {
+  std::string head = R"({"t":")" + type + R"(","text":")";
+  return head + std::string(size - head.size() - 2, 'a') + "\"}";
+}
+
+TEST(AgentHubCaps, EachTypeAndKindIsCappedBeforeItsHandlersRun) {
+  struct Case {
+    const char* name;
+    std::string message;
+    MessageKind kind;
+    bool keepsOpen;
+    int handled;
+  };
+  const std::string big(300 * 1024, 'x');
+  const Case cases[] = {
+      {"text at the common cap", textOfSize("help", kTextCap), MessageKind::text, true, 1},
+      {"text one byte over", textOfSize("help", kTextCap + 1), MessageKind::text, false, 0},
+      {"unknown type over the common cap", textOfSize("nada", kTextCap + 1), MessageKind::text, false, 0},
+      {"a larger type at its cap", textOfSize("windows", 256 * 1024), MessageKind::text, true, 1},
+      {"a larger type over its cap", textOfSize("windows", 256 * 1024 + 1), MessageKind::text, false, 0},
+      {"text over every cap", big, MessageKind::text, false, 0},
+      {"binary at its kind's cap", "\x01" + std::string(99, 'j'), MessageKind::binary, true, 1},
+      {"binary over its kind's cap", "\x01" + std::string(100, 'j'), MessageKind::binary, false, 0},
+      {"unknown kind at the common cap", "\x09" + std::string(kTextCap - 1, 'j'), MessageKind::binary, true, 0},
+      {"unknown kind over the common cap", "\x09" + std::string(kTextCap, 'j'), MessageKind::binary, false, 0},
+  };
+  for (const Case& c : cases) {
+    HubFixture f;
+    int handled = 0;
+    auto count = [&handled](auto&&...) { ++handled; };
+    f.hub.onText("help", count);
+    f.hub.onText("windows", count, 256 * 1024);
+    f.hub.onBinary(1, count, 100);
+    EXPECT_EQ(f.hub.largestCap(), 256u * 1024);
+    auto link = f.connect();
+    ASSERT_TRUE(HubFixture::say(link, kHello));
+    const bool kept = link.session->onMessage(c.message, c.kind) && !link.conn->closed();
+    EXPECT_EQ(kept, c.keepsOpen) << c.name;
+    EXPECT_EQ(handled, c.handled) << c.name;
+  }
+}
+
+TEST(AgentHubCaps, ALargeTextIsReadOnAWorkerOneAtATimePerLink) {
+  TempDir dir;
+  Registry registry;
+  std::vector<std::function<void()>> queued;
+  auto inline_ = [](std::function<void()> fn) { fn(); };
+  KnownMachines machines{dir.path() / "maquinas.json", registry, inline_};
+  AgentHub hub{"segredo123", registry, machines, [&queued](std::function<void()> fn) { queued.push_back(std::move(fn)); }};
+  int handled = 0;
+  hub.onText("windows", [&handled](auto&&...) { ++handled; }, 256 * 1024);
+  auto conn = std::make_shared<FakeConnection>("10.0.0.9");
+  auto session = hub.open(conn);
+  ASSERT_TRUE(session->onMessage(kHello, MessageKind::text));
+  queued.clear();  // the pushes on connect
+
+  const std::string large = textOfSize("windows", 200 * 1024);
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  EXPECT_EQ(handled, 0) << "nothing is parsed on the I/O thread";
+  ASSERT_EQ(queued.size(), 1u) << "the second arrived while the first waited: dropped";
+  queued.front()();
+  EXPECT_EQ(handled, 1);
+  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  EXPECT_EQ(queued.size(), 2u) << "the next one is taken once the first is done";
+  session->onClose();
+}
+
+TEST(AgentHubHello, AnOversizedHelloIsRefusedBeforeItIsRead) {
+  HubFixture f;
+  auto link = f.connect();
+  std::string hello = kHello;
+  hello.insert(hello.size() - 1, R"(,"text":")" + std::string(kTextCap, 'a') + "\"");
+  EXPECT_FALSE(HubFixture::say(link, hello));
+  EXPECT_TRUE(f.registry.all().empty());
+}
+
+TEST(AgentHubHello, NewIdentifiersFromOneAddressAreLimitedButKnownOnesReturn) {
+  HubFixture f;
+  auto helloOf = [](int i) {
+    char id[33];
+    std::snprintf(id, sizeof id, "%032x", i);
+    return std::string(R"({"t":"hello","id":")") + id + R"("})";
+  };
+  for (int i = 0; i < kNewIdsPerMinute; ++i) {
+    auto link = f.connect();
+    ASSERT_TRUE(HubFixture::say(link, helloOf(i)));
+  }
+  auto refused = f.connect();
+  EXPECT_FALSE(HubFixture::say(refused, helloOf(kNewIdsPerMinute)));
+  auto known = f.connect();
+  EXPECT_TRUE(HubFixture::say(known, helloOf(0)));
+  auto elsewhere = f.connect("10.0.0.10");
+  EXPECT_TRUE(HubFixture::say(elsewhere, helloOf(kNewIdsPerMinute)));
+  EXPECT_EQ(f.registry.all().size(), static_cast<std::size_t>(kNewIdsPerMinute + 1));
 }
 
 TEST(AgentHubLeave, CleanUpsRunOnlyWhenTheCurrentConnectionLeaves) {
@@ -91,9 +192,9 @@ TEST(AgentHubLeave, CleanUpsRunOnlyWhenTheCurrentConnectionLeaves) {
     ++departures;
   });
   auto first = f.connect();
-  ASSERT_TRUE(HubFixture::say(first, R"({"t":"hello","id":"n1","host":"pc1"})"));
+  ASSERT_TRUE(HubFixture::say(first, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   auto second = f.connect();
-  ASSERT_TRUE(HubFixture::say(second, R"({"t":"hello","id":"n1","host":"pc1"})"));
+  ASSERT_TRUE(HubFixture::say(second, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   first.session->onClose();
   EXPECT_EQ(departures, 0) << "a replaced link leaves nothing to clean up";
   second.session->onClose();

@@ -1,6 +1,7 @@
 'use strict';
 // Announcements in Chromium: a help request beeps and shows in the title until it is answered;
-// a new screenshot is downloaded once, one the page found already there is not.
+// a new screenshot the teacher asked for is downloaded once; one the page found already there,
+// or one nobody asked for, is not.
 const fs = require('node:fs');
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -91,13 +92,18 @@ describe('panel announcements', { timeout: 120000 }, () => {
     assert.deepEqual(await page.evaluate(() => window.beeps), [880]);
   });
 
-  it('downloads a new screenshot once and leaves the one that was already there', async () => {
+  it('downloads a new screenshot once, only when asked for, and leaves the one that was already there', async () => {
     const downloads = [];
     page.on('download', (d) => downloads.push(d));
     await sleep(1500);
     assert.equal(downloads.length, 0, 'the screenshot found at opening is not downloaded');
 
     Object.assign(shotState, { name: NEW_SHOT, at: Date.now() });
+    await sleep(1500);
+    assert.equal(downloads.length, 0, 'a screenshot the teacher did not ask for is not downloaded');
+
+    await page.click('#t_shot');
+    Object.assign(shotState, { at: Date.now() + 1 });
     const newShot = await page.waitForEvent('download');
     assert.equal(newShot.suggestedFilename(), NEW_SHOT);
     assert.ok(fs.readFileSync(await newShot.path()).equals(jpegs[1]));

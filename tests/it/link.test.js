@@ -69,6 +69,7 @@ describe('agent listener', () => {
       ['another type', (nb) => nb.send({ t: 'hb', id: nb.id, host: nb.host })],
       ['hello without id', (nb) => nb.hello({ id: undefined })],
       ['hello with an empty id', (nb) => nb.hello({ id: '' })],
+      ['hello with a 5-character id', (nb) => nb.hello({ id: 'abc12' })],
       ['a binary message', (nb) => nb.sendBinary(1, Buffer.from(`${nb.id} ${nb.host}`))],
     ];
 
@@ -102,13 +103,6 @@ describe('agent listener', () => {
 
       await notebook.close();
       await professor.waitForLog(new RegExp(`agente saiu: ${notebook.host} \\(127\\.0\\.0\\.1\\)\\n`));
-    });
-
-    it('logs an identifier shorter than 8 characters whole', async () => {
-      const notebook = await connect({ id: 'abc12' });
-      notebook.hello();
-      await professor.waitForLog(new RegExp(`agente conectado: ${notebook.host} \\(127\\.0\\.0\\.1\\) abc12\\n`));
-      await notebook.close();
     });
 
     const machineCases = [

@@ -76,7 +76,7 @@ describe('screen capture from a real agent', () => {
     const res = await postJson(professor, '/api/cmd', { t: 'cmd', c: 'shot', ids: [id] });
     assert.deepEqual([res.status, res.body], [200, '1']);
     const [, name] = await professor.waitForLog(logLineStarting('print salvo: '), FRAME_WAIT_MS);
-    assert.match(name, new RegExp(`^${FILE_PREFIX}\\d{8}_\\d{6}\\.jpg$`));
+    assert.match(name, new RegExp(`^${FILE_PREFIX}${id.slice(0, 8)}_\\d{8}_\\d{6}\\.jpg$`));
 
     const view = await waitForAgent(professor, id, (a) => a.shotName === name, 'the screenshot noted on the record');
     assert.ok(view.shotAt > 0);

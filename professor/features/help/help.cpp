@@ -14,10 +14,15 @@ std::optional<net::HttpResponse> clearHelp(Registry& registry, CmdCall& call) {
 
 }  // namespace
 
+void noteHelpRequest(HelpSlot& help, TimePoint now) {
+  if (help.asked && now - help.at < kHelpRepeatPause && now >= help.at) return;
+  help = {true, now};
+}
+
 void registerHelp(FeatureContext& context) {
   Registry& registry = context.registry;
   context.hub.onText("help", [](Agent&, AgentState& s, const proto::Msg&, const LinkInfo&) {
-    s.slot<HelpSlot>() = {true, Clock::now()};
+    noteHelpRequest(s.slot<HelpSlot>(), Clock::now());
   });
   context.commands.onCommand("helpclear", "", [&registry](CmdCall& call) { return clearHelp(registry, call); });
   context.cards.add(kCardRankHelp, [](JsonObjectOut& o, const CardSource& c) {

@@ -6,10 +6,17 @@ namespace tavelo::professor {
 
 inline constexpr int kCardRankHelp = 500;
 
+// A request repeated sooner than this after the last one announced changes nothing: the page
+// announces each new `at`, and a student must not be able to make it beep on end.
+inline constexpr auto kHelpRepeatPause = std::chrono::seconds(60);
+
 struct HelpSlot {
   bool asked = false;
-  TimePoint at{};
+  TimePoint at{};  // when the request now shown was announced
 };
+
+// Notes a help request arriving at `now`, unless the one already shown is more recent than the pause.
+void noteHelpRequest(HelpSlot& help, TimePoint now);
 
 void registerHelp(FeatureContext& context);
 

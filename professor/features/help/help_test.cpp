@@ -21,5 +21,28 @@ TEST(ApiCmd, HelpclearClearsTheFlagAndSendsNothing) {
   EXPECT_TRUE(f.kernels.usage.snapshot().empty());
 }
 
+TEST(HelpRequest, AnnouncedOnceUntilClearedOrAfterThePause) {
+  const TimePoint t0 = Clock::now();
+  struct Case {
+    const char* name;
+    bool clearedBetween;
+    std::chrono::seconds second;
+    TimePoint expectedAt;
+  };
+  const Case cases[] = {
+      {"repeated at once", false, 1s, t0},
+      {"repeated just before the pause", false, 59s, t0},
+      {"repeated after the pause", false, 60s, t0 + 60s},
+      {"asked again after a clear", true, 1s, t0 + 1s},
+  };
+  for (const Case& c : cases) {
+    HelpSlot help;
+    noteHelpRequest(help, t0);
+    if (c.clearedBetween) help.asked = false;
+    noteHelpRequest(help, t0 + c.second);
+    EXPECT_TRUE(help.asked) << c.name;
+    EXPECT_EQ(help.at, c.expectedAt) << c.name;
+  }
+}
 
 }  // namespace

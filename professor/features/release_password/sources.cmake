@@ -6,4 +6,5 @@ target_sources(professor_core PRIVATE
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/locks.js ${CMAKE_CURRENT_LIST_DIR}/web/release_password.js)
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/password_store_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/policy_items_test.cpp
 )

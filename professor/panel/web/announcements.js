@@ -1,5 +1,5 @@
 'use strict';
-// New events announced once: a screenshot (downloaded), a delivery, a help request (beep). What a
+// New events announced once: a screenshot this page asked for (downloaded), a delivery, a help request (beep). What a
 // notebook already had when this page first saw it is remembered, not announced.
 
 const shotSeen = new Map();
@@ -24,7 +24,7 @@ function announce(list) {
 
 function announceShot(v) {
   shotSeen.set(v.id, v.shotAt);
-  if (!v.shotName) return;
+  if (!v.shotName || !shotWanted()) return;
   const name = encodeURIComponent(v.shotName);
   if (!DEMO) download(`/api/shot?dl=1&name=${name}`, v.shotName);
   toast(`Print de ${nameOf(v)} baixado`, { kind: 'ok', text: v.shotName, link: { text: 'Abrir imagem', href: `/api/shot?name=${name}` } });

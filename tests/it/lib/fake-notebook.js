@@ -17,8 +17,12 @@ function agentUrl({ port, token, host = '127.0.0.1', path = '/agent' }) {
   return `wss://${host}:${port}${path}${query}`;
 }
 
+// `from` picks the loopback address the connection comes from (any of 127.0.0.0/8), so that one
+// machine can play notebooks behind different addresses.
 function openSocket(target) {
-  return new WebSocket(agentUrl(target), { rejectUnauthorized: false, handshakeTimeout: HANDSHAKE_TIMEOUT_MS });
+  const options = { rejectUnauthorized: false, handshakeTimeout: HANDSHAKE_TIMEOUT_MS };
+  if (target.from) options.localAddress = target.from;
+  return new WebSocket(agentUrl(target), options);
 }
 
 function readBody(res) {
@@ -75,8 +79,8 @@ class FakeNotebook {
   }
 
   // Opens an upgraded connection; `heartbeatMs` sends {"t":"hb"} at that period once hello is sent.
-  static connect({ port, token, host = '127.0.0.1', path = '/agent', id = randomAgentId(), name, heartbeatMs } = {}) {
-    const ws = openSocket({ port, token, host, path });
+  static connect({ port, token, host = '127.0.0.1', path = '/agent', from, id = randomAgentId(), name, heartbeatMs } = {}) {
+    const ws = openSocket({ port, token, host, path, from });
     const notebook = new FakeNotebook(ws, { id, host: name ?? `NB-${id.slice(0, 6)}`, heartbeatMs });
     const opened = new Promise((resolve, reject) => {
       ws.once('open', () => resolve(notebook));

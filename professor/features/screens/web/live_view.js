@@ -147,7 +147,7 @@ function bindLiveButtons() {
   const actions = {
     liveRemote: () => setRemote(!remote),
     liveBlock: onLive(async () => report(await cmd(agentById(current).blocked ? 'unblock' : 'block'), 'Comando enviado')),
-    liveShot: onLive(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); }),
+    liveShot: onLive(() => askShots(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); })),
     liveRecord: toggleRecording,
     liveClose: onLive(closeWindows),
     liveMore: (e) => {
