@@ -1,6 +1,7 @@
 # proto's source files (all portable), listed once for the native tree and the Windows tree.
 set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/msg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/agent_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/version.cpp
   # typed readers and writers of the features that give the one-letter fields a meaning
   ${CMAKE_CURRENT_LIST_DIR}/audio.cpp

@@ -5,6 +5,7 @@
 #include "agente/platform/compat_names.h"
 #include "base/files.h"
 #include "base/strings.h"
+#include "proto/agent_id.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ std::string agentID(const fs::path& dir, IRandom& random) {
   const fs::path file = dir / "agent-id.txt";
   if (auto text = readFile(file, 4096)) {
     std::string_view id = trim(*text);
-    if (id.size() == 32) return std::string(id);
+    if (proto::isAgentId(id)) return std::string(id);  // any other text would be refused by the console
   }
   std::string id = hexEncode(random.bytes(16));
   (void)writeFileAtomic(file, id, kModePublic);  // on failure the notebook is new on every start

@@ -1,22 +1,22 @@
 #pragma once
-// What the console keeps of a notebook's hello: identifiers the agent makes (32 lower-case
-// hexadecimal characters) and each text field cut to a bound, so a student cannot make the
+// What the console keeps of a notebook's hello: identifiers in the agent's form (proto/agent_id.h)
+// and each text field cut to a bound, so a student cannot make the
 // console store, save or serve more than a line per field.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "proto/agent_id.h"
 #include "proto/msg.h"
 
 namespace tavelo::professor {
 
-inline constexpr std::size_t kAgentIdLength = 32;
 inline constexpr std::size_t kFieldCap = 256;  // host, user, edition, interface, version
 inline constexpr std::size_t kMacsMax = 16;
 inline constexpr std::size_t kMacCap = 128;  // an adapter's name, "=", its address
 
-bool isAgentId(std::string_view id);
+using proto::isAgentId;
 // At most kFieldCap bytes, cut at a character boundary.
 std::string boundedField(std::string_view text);
 // At most kMacsMax entries of at most kMacCap bytes each.

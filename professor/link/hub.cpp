@@ -18,7 +18,7 @@ constexpr std::string_view kHelloType = "hello";
 
 // Logs why a message closes its connection; returns false for the caller to pass on.
 bool refuseOversized(const LinkInfo& link, std::string_view what, std::size_t size) {
-  logging::logf("mensagem grande demais de %s (%s): %s com %zu bytes, conexao fechada", escapeControls(link.host).c_str(),
+  logging::logf("mensagem grande demais de %s (%s): %s com %zu bytes, conexao fechada", escapeForLog(link.host).c_str(),
                 link.ip.c_str(), escapeControls(cutUtf8(what, kLoggedTypeCap)).c_str(), size);
   return false;
 }
@@ -129,7 +129,7 @@ AgentPtr AgentHub::registerHello(const std::shared_ptr<net::WsConnection>& conn,
   const std::string idPart = hello.ID.substr(0, 8);
   if (!takenFrom.empty())
     logging::logf("identificador %s em uso por %s tomado por %s", idPart.c_str(), takenFrom.c_str(), ip.c_str());
-  logging::logf("agente conectado: %s (%s) %s", escapeControls(hello.Host).c_str(), ip.c_str(), idPart.c_str());
+  logging::logf("agente conectado: %s (%s) %s", escapeForLog(hello.Host).c_str(), ip.c_str(), idPart.c_str());
   machines_.saveSoon();
   post_([this, agent] {
     for (const ConnectPush& push : pushes_) push(agent);  // a notebook already gone gets them again when it returns
@@ -144,7 +144,7 @@ void AgentHub::unregister(const AgentPtr& agent, const std::shared_ptr<net::WsCo
     s.conn.reset();
     for (const DisconnectHandler& departure : departures_) departure(s);
   });
-  logging::logf("agente saiu: %s (%s)", escapeControls(link.host).c_str(), link.ip.c_str());
+  logging::logf("agente saiu: %s (%s)", escapeForLog(link.host).c_str(), link.ip.c_str());
   machines_.saveSoon();
 }
 

@@ -37,6 +37,7 @@ async function launchWithStalledStderr() {
   professor.token = TOKEN;
   try {
     await professor.waitForLog(/Painel em http:\/\//, 15000);
+    professor.panelKey = (await sandbox.read('painel.chave')).trim();
     await waitUntil(() => acceptsTcp(ports.agentPort), { what: 'the notebook listener' });
   } catch (err) {
     await professor.dispose();
