@@ -15,6 +15,7 @@
 #include "professor/features/open/open.h"
 #include "professor/features/power/power.h"
 #include "professor/features/release_password/release_password.h"
+#include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/windows/windows.h"
@@ -25,6 +26,7 @@ void registerFeatures(Kernels& kernels) {
   FeatureContext context(kernels);
   const DisplayNames& names = registerNotebooks(context);
   registerScreens(context, names);
+  registerRemoteInput(context);  // its script plugs into the live view's, which must come first
   registerBlock(context);
   registerNotices(context);
   registerHelp(context);

@@ -1,14 +1,23 @@
 'use strict';
-// The live view of one notebook: frames every 200 ms, optional remote mouse and keyboard.
+// The live view of one notebook: frames every 200 ms, its bar's buttons, and hooks for what else
+// acts on that notebook while it is shown (remote control).
 
 let current = null;  // identifier shown in the live view
-let remote = false;  // remote control switched on
 let liveTimer = 0;
 let liveLoading = false;
-let pendingMove = null; // the latest pointer position not sent yet
-let moveTimer = 0;
 const LIVE_FRAME_MS = 200;
-const MOVE_EVERY_MS = 60;
+
+// Filled by other scripts as they load; bound or called by the live view.
+const liveButtons = {};          // bar button id -> action
+const livePointerHandlers = [];  // [event type, handler] on the live image
+const liveKeyHandlers = [];      // each answers whether it took the key
+const liveOpenCloseHandlers = [];
+
+function registerLiveButton(id, action) { liveButtons[id] = action; }
+function onLivePointer(type, handler) { livePointerHandlers.push([type, handler]); }
+function onLiveKey(handler) { liveKeyHandlers.push(handler); }
+function onLiveOpenOrClose(handler) { liveOpenCloseHandlers.push(handler); }
+const liveOpenedOrClosed = () => liveOpenCloseHandlers.forEach((handler) => handler());
 
 // Sends to the notebook in the live view only; failures are not worth a notice at this rate.
 // Requests in flight together may reach the console in another order (a key typed after
@@ -23,7 +32,7 @@ function sendLive(msg) {
 
 function openLive(id) {
   current = id;
-  setRemote(false);
+  liveOpenedOrClosed();
   setText($('#liveName'), nameOf(agentById(id)));
   $('#live').hidden = false;
   sendLive({ t: 'mode', m: 'live' });
@@ -39,7 +48,7 @@ function closeLive() {
   sendLive({ t: 'mode', m: 'thumb' });
   clearInterval(liveTimer);
   current = null;
-  setRemote(false);
+  liveOpenedOrClosed();
   $('#live').hidden = true;
   $('#liveImg').removeAttribute('src');
 }
@@ -50,45 +59,15 @@ function loadLiveFrame() {
   $('#liveImg').src = frameUrl(current);
 }
 
-function setRemote(on) {
-  remote = on;
-  setText($('#liveRemote'), on ? 'Soltar controle' : 'Assumir controle');
-  setAttr($('#liveRemote'), 'aria-pressed', String(on));
-  setClass($('#live'), 'remote', on);
-}
-
 function updateLiveControls() {
   if (!current) return;
   setText($('#liveBlock'), agentById(current).blocked ? 'Desbloquear' : 'Bloquear');
 }
 
 // Position over the image as fractions of its size, kept within 0..1.
-function pointerAt(e) {
+function livePointerAt(e) {
   const box = $('#liveImg').getBoundingClientRect();
   return { x: clamp01((e.clientX - box.left) / box.width), y: clamp01((e.clientY - box.top) / box.height) };
-}
-
-// Moves go out at most every 60 ms; the last position of a burst is always sent, so the
-// notebook's pointer ends where the teacher's stopped.
-function queueMove(e) {
-  pendingMove = pointerAt(e);
-  if (!moveTimer) flushMove();
-}
-
-function flushMove() {
-  if (!pendingMove) {
-    moveTimer = 0;
-    return;
-  }
-  sendLive({ t: 'mouse', a: 'move', ...pendingMove });
-  pendingMove = null;
-  moveTimer = setTimeout(flushMove, MOVE_EVERY_MS);
-}
-
-function sendMouse(a, e, d = 0) {
-  const msg = { t: 'mouse', a, ...pointerAt(e) };
-  if (d) msg.d = d;
-  sendLive(msg);
 }
 
 // Scales the image to fill the stage keeping its proportions; the element stays the size of the
@@ -104,40 +83,22 @@ function fitLiveImage() {
   if (img.style.height !== height) img.style.height = height;
 }
 
-function bindLiveMouse(img) {
+function bindLiveImage(img) {
   img.addEventListener('load', () => {
     liveLoading = false;
     fitLiveImage();
   });
   window.addEventListener('resize', fitLiveImage);
   img.addEventListener('error', () => { liveLoading = false; });
-  img.addEventListener('mousemove', (e) => { if (remote) queueMove(e); });
-  img.addEventListener('click', (e) => { if (remote) sendMouse('click', e); });
-  img.addEventListener('contextmenu', (e) => {
-    if (!remote) return;
-    e.preventDefault();
-    sendMouse('rclick', e);
-  });
-  img.addEventListener('wheel', (e) => {
-    if (!remote) return;
-    e.preventDefault();
-    sendMouse('wheel', e, e.deltaY > 0 ? -120 : 120);
-  }, { passive: false });
+  // Not passive, so a handler may keep the wheel from scrolling the page.
+  for (const [type, handler] of livePointerHandlers) img.addEventListener(type, handler, { passive: false });
 }
 
-// With control off, Escape leaves the live view; with it on, keys go to the notebook: one typed
-// character as text, any other key by its name.
-function onLiveKey(e) {
+// Keys go first to whatever took them over (remote control); otherwise Escape leaves the live view.
+function handleLiveKey(e) {
   if (!current || dialogOpen() || menuOpen()) return;
-  if (!remote) {
-    if (e.key === 'Escape') closeLive();
-    return;
-  }
-  const focus = document.activeElement?.tagName;
-  if (['INPUT', 'TEXTAREA', 'SELECT', 'BUTTON'].includes(focus)) return;
-  e.preventDefault();
-  const typed = [...e.key].length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey;
-  sendLive(typed ? { t: 'key', text: e.key } : { t: 'key', k: e.key });
+  if (liveKeyHandlers.some((takes) => takes(e))) return;
+  if (e.key === 'Escape') closeLive();
 }
 
 // The live view's buttons act on its notebook alone.
@@ -145,7 +106,7 @@ const onLive = (action) => () => withTarget([current], action);
 
 function bindLiveButtons() {
   const actions = {
-    liveRemote: () => setRemote(!remote),
+    ...liveButtons,
     liveBlock: onLive(async () => report(await cmd(agentById(current).blocked ? 'unblock' : 'block'), 'Comando enviado')),
     liveShot: onLive(() => askShots(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); })),
     liveRecord: toggleRecording,
@@ -165,7 +126,7 @@ function bindLiveButtons() {
 }
 
 function initLive() {
-  bindLiveMouse($('#liveImg'));
+  bindLiveImage($('#liveImg'));
   bindLiveButtons();
-  document.addEventListener('keydown', onLiveKey);
+  document.addEventListener('keydown', handleLiveKey);
 }
