@@ -13,6 +13,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "net/admission.h"
 #include "net/ws_conn.h"
 #include "net/ws_server.h"
 
@@ -38,13 +39,15 @@ std::string_view pathOf(std::string_view target) {
 struct WsServer::Impl {
   struct State {
     State(Runtime::Impl& r, WsServerOptions o, WsHandler& h)
-        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)),
+          admission(options.preAuth) {}
     Runtime::Impl& rt;
     const WsServerOptions options;
     WsHandler& handler;
     std::shared_ptr<ssl::context> tls;
     Tcp::acceptor acceptor;  // on its own strand
     LiveSet live;
+    Admission admission;
     std::atomic<bool> stopping{false};
   };
 
@@ -60,8 +63,9 @@ struct WsServer::Impl {
   static awaitable<void> acceptLoop(std::shared_ptr<State> st,
                                     std::function<void(std::error_code)> onFailure);
   using UpgradeRequestHead = http::request<http::empty_body>;
-  // The connection's phases, in order: upgrade, then the read loop.
+  // The connection's phases, in order: admission and upgrade, then the read loop.
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
+  static awaitable<bool> preAuthenticate(State& st, WsConn& c);
   static awaitable<bool> upgrade(State& st, WsConn& c);
   static awaitable<bool> admit(State& st, WsConn& c, const UpgradeRequestHead& req);
   static awaitable<void> readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session);
@@ -138,21 +142,40 @@ awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_v
   c.closeNow();
 }
 
-// Phase 1: the TLS handshake and the upgrade request, checked and accepted, under one deadline
-// (slow-loris safe). False when the connection was refused or failed; it is closed then.
+// Phase 1: a place in line for the address, the TLS handshake and the upgrade request, under one
+// deadline from the accept (slow-loris safe). The place is given back as soon as the upgrade is
+// done. False when the connection was refused or failed; it is closed then.
+awaitable<bool> WsServer::Impl::preAuthenticate(State& st, WsConn& c) {
+  const auto until = deadlineAfter(st.options.handshakeLimit);
+  c.deadline.expireAt(until);
+  auto pass = st.admission.enter(c.remoteIp_, c.strand);
+  bool upgraded = false;
+  if (pass) {
+    const bool admitted = co_await pass->turn(until);
+    if (admitted) upgraded = co_await upgrade(st, c);
+  }
+  if (!upgraded) c.closeNow();
+  co_return upgraded;
+}
+
+// The TLS handshake and the upgrade request, checked and accepted. A body on the upgrade request
+// is refused: a notebook never sends one, so nothing past the header is read.
 awaitable<bool> WsServer::Impl::upgrade(State& st, WsConn& c) {
-  c.deadline.expireAfter(st.options.handshakeLimit);
   auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
   if (hec) {
     c.closeNow();
     co_return false;
   }
-  beast::flat_buffer buffer;
+  beast::flat_buffer buffer(kUpgradeHeaderLimit);  // bounded: an endless header ends here
   http::request_parser<http::empty_body> parser;
   parser.header_limit(kUpgradeHeaderLimit);
-  auto [rec, n] = co_await http::async_read(c.ws.next_layer(), buffer, parser, kAwait);
+  auto [rec, n] = co_await http::async_read_header(c.ws.next_layer(), buffer, parser, kAwait);
   if (rec) {
     c.closeNow();
+    co_return false;
+  }
+  if (parser.chunked() || parser.content_length().value_or(0) > 0) {
+    co_await refuse(c, 400, "Bad Request\n");
     co_return false;
   }
   auto& req = parser.get();
@@ -212,7 +235,7 @@ awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
   c->remoteIp_ = remoteIpOf(c->socket());
   std::unique_ptr<WsSession> session;
   try {
-    const bool upgraded = co_await upgrade(*st, *c);
+    const bool upgraded = co_await preAuthenticate(*st, *c);
     if (upgraded) session = st->handler.open(c);
     if (session) co_await readLoop(st->options, *c, *session);
   } catch (const std::exception& e) {
