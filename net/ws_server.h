@@ -45,6 +45,13 @@ class WsConnection {
   // not_connected (already closed), or the socket/TLS/WebSocket error of the failed write.
   virtual std::error_code write(std::string_view payload, MessageKind kind,
                                 std::chrono::milliseconds limit) = 0;
+  // Starts writing one whole message and returns at once; `done` runs on an I/O thread (it must
+  // not block) once the message is written, has failed, or `limit` has passed. A failure or
+  // time-out shuts the connection down, as with write(). One write at a time: start the next from
+  // `done` (or after it). The payload is kept until then.
+  // Errors: std::errc::timed_out, not_connected (already closed), or the write's own error.
+  virtual void writeAsync(std::shared_ptr<const std::string> payload, MessageKind kind,
+                          std::chrono::milliseconds limit, std::function<void(std::error_code)> done) = 0;
   // Closes the connection abruptly; safe from any thread, any number of times.
   virtual void close() = 0;
 };

@@ -307,6 +307,51 @@ TEST_F(WsTest, WriteToStalledPeerTimesOutClosesAndRefusesConcurrentWrite) {
   EXPECT_TRUE(conn->write("after", MessageKind::text, 1000ms));
 }
 
+TEST_F(WsTest, AsyncWritesCompleteOnTheIoThreadAndAStalledPeerIsCutOffAtTheLimit) {
+  handler.echo = false;
+  startServer();
+  auto d = dial(rt, clientOptions());
+  ASSERT_TRUE(d.connection);
+  ASSERT_TRUE(eventually([&] { return handler.conn(0) != nullptr; }));
+  auto conn = handler.conn(0);
+
+  std::mutex mu;
+  std::vector<std::pair<std::error_code, long long>> results;
+  bool allOnIo = true;
+  auto write = [&](std::string payload, std::chrono::milliseconds limit) {
+    const auto t0 = Clock::now();
+    conn->writeAsync(std::make_shared<const std::string>(std::move(payload)), MessageKind::binary, limit,
+                     [&, t0](std::error_code ec) {
+                       std::lock_guard lk(mu);
+                       allOnIo = allOnIo && rt.onIoThread();
+                       results.emplace_back(ec, msSince(t0));
+                     });
+  };
+  auto resultCount = [&] {
+    std::lock_guard lk(mu);
+    return results.size();
+  };
+  write("hello", 1000ms);
+  ASSERT_TRUE(eventually([&] { return resultCount() == 1; }));
+  std::string p;
+  MessageKind k;
+  ASSERT_FALSE(d.connection->read(p, k));
+  EXPECT_EQ(p, "hello");
+
+  write(std::string(64u << 20, 'z'), 500ms);  // the client no longer reads: far more than buffers hold
+  ASSERT_TRUE(eventually([&] { return resultCount() == 2; }));
+  EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
+  write("after", 1000ms);
+  ASSERT_TRUE(eventually([&] { return resultCount() == 3; }));
+  std::lock_guard lk(mu);
+  EXPECT_FALSE(results[0].first);
+  EXPECT_EQ(results[1].first, std::errc::timed_out);
+  EXPECT_GE(results[1].second, 450);
+  EXPECT_LT(results[1].second, 2000);
+  EXPECT_EQ(results[2].first, std::errc::not_connected);
+  EXPECT_TRUE(allOnIo);
+}
+
 TEST_F(WsTest, UpgradeRequestsWithABodyOrAnEndlessHeaderAreCutShort) {
   WsServerOptions o;
   o.handshakeLimit = 5000ms;
