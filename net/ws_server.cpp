@@ -63,9 +63,10 @@ struct WsServer::Impl {
   static awaitable<void> acceptLoop(std::shared_ptr<State> st,
                                     std::function<void(std::error_code)> onFailure);
   using UpgradeRequestHead = http::request<http::empty_body>;
-  // The connection's phases, in order: admission and upgrade, then the read loop.
-  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
-  static awaitable<bool> preAuthenticate(State& st, WsConn& c);
+  // The connection's phases, in order: its turn in the address's line, the upgrade, the read loop.
+  static awaitable<void> waitTurn(std::shared_ptr<State> st, Tcp::socket socket);
+  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c,
+                                         std::shared_ptr<Admission::Pass> pass, Clock::time_point until);
   static awaitable<bool> upgrade(State& st, WsConn& c);
   static awaitable<bool> admit(State& st, WsConn& c, const UpgradeRequestHead& req);
   static awaitable<void> readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session);
@@ -109,9 +110,23 @@ void WsServer::Impl::reportFailure(State& st, const std::function<void(std::erro
 void WsServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
   boost::system::error_code ignored;
   socket.set_option(Tcp::no_delay(true), ignored);
+  auto ex = socket.get_executor();
+  asio::co_spawn(ex, waitTurn(st, std::move(socket)), asio::detached);
+}
+
+// Phase 1: a place in the address's line, under the handshake limit counted from the accept. The
+// connection waits as a bare socket: its TLS state (tens of KiB) is made only once its turn comes,
+// so a long line costs little. Over the caps, or out of time, the socket is just closed.
+awaitable<void> WsServer::Impl::waitTurn(std::shared_ptr<State> st, Tcp::socket socket) {
+  const auto until = deadlineAfter(st->options.handshakeLimit);
+  const std::string ip = remoteIpOf(socket);
+  auto pass = st->admission.enter(ip, socket.get_executor());
+  if (!pass) co_return;
+  const bool admitted = co_await pass->turn(until);
+  if (!admitted || st->stopping) co_return;
   auto c = std::make_shared<WsConn>(st->rt, std::move(socket), st->tls);
-  auto ex = c->strand;
-  asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+  c->remoteIp_ = ip;
+  co_await serveConnection(std::move(st), std::move(c), std::move(pass), until);
 }
 
 std::uint64_t WsServer::Impl::registerLive(State& st, const std::shared_ptr<WsConn>& c) {
@@ -142,24 +157,9 @@ awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_v
   c.closeNow();
 }
 
-// Phase 1: a place in line for the address, the TLS handshake and the upgrade request, under one
-// deadline from the accept (slow-loris safe). The place is given back as soon as the upgrade is
-// done. False when the connection was refused or failed; it is closed then.
-awaitable<bool> WsServer::Impl::preAuthenticate(State& st, WsConn& c) {
-  const auto until = deadlineAfter(st.options.handshakeLimit);
-  c.deadline.expireAt(until);
-  auto pass = st.admission.enter(c.remoteIp_, c.strand);
-  bool upgraded = false;
-  if (pass) {
-    const bool admitted = co_await pass->turn(until);
-    if (admitted) upgraded = co_await upgrade(st, c);
-  }
-  if (!upgraded) c.closeNow();
-  co_return upgraded;
-}
-
-// The TLS handshake and the upgrade request, checked and accepted. A body on the upgrade request
-// is refused: a notebook never sends one, so nothing past the header is read.
+// The TLS handshake and the upgrade request, checked and accepted; false when the connection was
+// refused or failed (it is closed then). A body on the upgrade request is refused: a notebook never
+// sends one, so nothing past the header is read.
 awaitable<bool> WsServer::Impl::upgrade(State& st, WsConn& c) {
   auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
   if (hec) {
@@ -209,7 +209,7 @@ awaitable<bool> WsServer::Impl::admit(State& st, WsConn& c, const UpgradeRequest
   co_return true;
 }
 
-// Phase 2: messages to the session until either side ends, each read bounded by readLimit.
+// Phase 3: messages to the session until either side ends, each read bounded by readLimit.
 // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
 awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session) {
   beast::flat_buffer rbuf;
@@ -226,16 +226,19 @@ awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, 
   }
 }
 
-awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
-                                                std::shared_ptr<WsConn> c) {
+// Phase 2: the upgrade under what is left of the handshake limit, then (phase 3) the read loop.
+awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c,
+                                                std::shared_ptr<Admission::Pass> pass,
+                                                Clock::time_point until) {
   const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;  // the server is going away; c's destructor closes the socket
   LiveSet::Entry unregister(st->live, liveId);  // declared before the session: runs after it
 
-  c->remoteIp_ = remoteIpOf(c->socket());
   std::unique_ptr<WsSession> session;
   try {
-    const bool upgraded = co_await preAuthenticate(*st, *c);
+    c->deadline.expireAt(until);
+    const bool upgraded = co_await upgrade(*st, *c);
+    pass.reset();  // authenticated or gone: the address's slot goes to the next in line
     if (upgraded) session = st->handler.open(c);
     if (session) co_await readLoop(st->options, *c, *session);
   } catch (const std::exception& e) {

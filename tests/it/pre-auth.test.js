@@ -43,6 +43,7 @@ async function streamUntilClosed(peer, start, maxKiB = 256) {
 async function assertResponsive(professor, what) {
   const ms = await agentsLatency(professor);
   assert.ok(ms < PROBE_LIMIT_MS, `/api/agents took ${ms} ms during ${what}`);
+  return ms;
 }
 
 const UPGRADE_HEAD = 'GET /agent?token=x HTTP/1.1\r\nHost: h\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n'
@@ -88,7 +89,7 @@ describe('pre-authentication limits', () => {
     }
   });
 
-  it('notebook listener: an idle flood from one address is bounded, cut by the handshake limit, and real notebooks get in once it ends', { timeout: 60000 }, async () => {
+  it('notebook listener: an idle flood from one address is bounded, cut by the handshake limit, and real notebooks get in once it ends', { timeout: 60000 }, async (t) => {
     const { professor } = room;
     const rssBefore = rssKiB(professor);
     const flood = Array.from({ length: LINE_PER_ADDRESS + 100 }, () => tcpPeer(professor.agentPort));
@@ -99,8 +100,12 @@ describe('pre-authentication limits', () => {
       await sleep(500);
       const refused = flood.filter((p) => p.closedAt !== null).length;
       assert.ok(refused >= 90, `only ${refused} connections past the line were closed at once`);
-      for (let i = 0; i < 5; i++) await assertResponsive(professor, 'an idle flood of the notebook listener');
-      assert.ok(rssKiB(professor) - rssBefore < 32 * 1024, 'the flood must cost little memory');
+      let slowest = 0;
+      for (let i = 0; i < 5; i++) slowest = Math.max(slowest, await assertResponsive(professor, 'an idle flood of the notebook listener'));
+      const growth = rssKiB(professor) - rssBefore;
+      t.diagnostic(`${flood.length} idle connections: ${refused} closed at once, slowest /api/agents ${slowest} ms, memory growth ${growth} KiB`);
+      // A connection waiting in line holds a bare socket, not yet any TLS state.
+      assert.ok(growth < flood.length * 8, `the flood cost ${growth} KiB: a waiting connection must hold only a few KiB`);
 
       // The rest are closed by the handshake limit, counted from their accept.
       await withTimeout(Promise.all(flood.map((p) => p.closed)), HANDSHAKE_LIMIT_MS + 5000, 'the flood to be cut off');

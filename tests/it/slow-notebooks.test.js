@@ -17,7 +17,7 @@ const MEMORY_GROWTH_KIB = 64 * 1024;
 describe('slow notebooks', () => {
   const room = useConsole();
 
-  it('a notebook that stops reading costs a bounded queue, never the panel or the others', { timeout: 90000 }, async () => {
+  it('a notebook that stops reading costs a bounded queue, never the panel or the others', { timeout: 90000 }, async (t) => {
     const { professor } = room;
     const stalled = await room.connect({ heartbeatMs: 2000 });
     const healthy = await room.connect({ heartbeatMs: 2000 });
@@ -27,6 +27,7 @@ describe('slow notebooks', () => {
 
     const answers = [];
     let slowest = 0;
+    let slowestProbe = 0;
     for (let i = 0; i < COMMANDS; i++) {
       const t0 = Date.now();
       const res = await postJson(professor, '/api/cmd', { t: 'cmd', c: 'eco', text: `${i}:${filler}` });
@@ -35,13 +36,16 @@ describe('slow notebooks', () => {
       answers.push(Number(res.body));
       if (i % 50 === 0) {
         const ms = await agentsLatency(professor);
+        slowestProbe = Math.max(slowestProbe, ms);
         assert.ok(ms < ANSWER_LIMIT_MS, `/api/agents took ${ms} ms while the notebook was stalled`);
       }
     }
     assert.ok(slowest < ANSWER_LIMIT_MS, `the slowest /api/cmd took ${slowest} ms`);
     assert.equal(answers[0], 2, 'both notebooks are reached at first');
     assert.ok(answers.at(-1) === 1, 'once its queue is full the stalled notebook counts as not reached');
-    assert.ok(rssKiB(professor) - rssBefore < MEMORY_GROWTH_KIB, 'the stalled queue must stay bounded');
+    const growth = rssKiB(professor) - rssBefore;
+    t.diagnostic(`slowest /api/cmd ${slowest} ms, slowest /api/agents ${slowestProbe} ms, memory growth ${growth} KiB`);
+    assert.ok(growth < MEMORY_GROWTH_KIB, 'the stalled queue must stay bounded');
 
     await healthy.waitFor((e) => !e.isBinary && e.msg?.text?.startsWith(`${COMMANDS - 1}:`), 10000);
     const got = healthy.messages.filter((m) => m.c === 'eco').map((m) => Number(m.text.split(':')[0]));
