@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <list>
 #include <vector>
 
 #include <boost/asio/as_tuple.hpp>
@@ -71,9 +72,7 @@ HttpResponse HttpResponse::json(std::string body, int status) {
 namespace {
 
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
-constexpr Millis kHeaderTime{30000};   // from the first byte of a request to the end of its header
-constexpr Millis kIdleTime{60000};     // keep-alive: waiting for the next request
-constexpr Millis kStallTime{30000};    // body read / response write: each step must progress
+constexpr std::size_t kReadBufferLimit = 64 * 1024;  // a header, or one step of a body
 constexpr Millis kLingerTime{500};     // after refusing a body: let the client read our reply
 constexpr Millis kAcceptRetry{100};
 
@@ -101,22 +100,65 @@ struct HttpConn : std::enable_shared_from_this<HttpConn> {
   Tcp::socket socket;  // its executor is the connection's strand
   Deadline deadline;
   bool closed = false;
+  // Its place in the waiting line while it has no request in progress (guarded by the line).
+  std::list<std::weak_ptr<HttpConn>>::iterator linePlace;
+  bool inLine = false;
+};
+
+// The connections without a request in progress, oldest first: when the server is full, the
+// oldest is closed to make room for a newcomer.
+class WaitingLine {
+ public:
+  void join(const std::shared_ptr<HttpConn>& c) {
+    std::lock_guard lk(mu_);
+    if (c->inLine) return;
+    c->linePlace = line_.insert(line_.end(), c);
+    c->inLine = true;
+  }
+  void leave(HttpConn& c) {
+    std::lock_guard lk(mu_);
+    if (!c.inLine) return;
+    line_.erase(c.linePlace);
+    c.inLine = false;
+  }
+  // Closes the oldest waiting connection; false when none waits.
+  bool closeOldest() {
+    std::shared_ptr<HttpConn> oldest;
+    {
+      std::lock_guard lk(mu_);
+      while (!oldest && !line_.empty()) {
+        oldest = line_.front().lock();
+        if (oldest) oldest->inLine = false;
+        line_.pop_front();
+      }
+    }
+    if (oldest) oldest->close();
+    return oldest != nullptr;
+  }
+
+ private:
+  std::mutex mu_;
+  std::list<std::weak_ptr<HttpConn>> line_;
 };
 
 }  // namespace
 
 struct HttpServer::Impl {
   struct State {
-    State(Runtime::Impl& r, HttpHandler& h) : rt(r), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+    State(Runtime::Impl& r, HttpHandler& h, HttpLimits l)
+        : rt(r), handler(h), limits(l), acceptor(asio::make_strand(r.ioc)) {}
     Runtime::Impl& rt;
     HttpHandler& handler;
+    const HttpLimits limits;
     Tcp::acceptor acceptor;  // on its own strand
     LiveSet live;
+    WaitingLine waiting;
+    std::atomic<std::size_t> connections{0};
     std::atomic<bool> stopping{false};
     Completion served;  // the accept loop has ended
   };
 
-  Impl(Runtime::Impl& rt, HttpHandler& h) : state(std::make_shared<State>(rt, h)) {}
+  Impl(Runtime::Impl& rt, HttpHandler& h, HttpLimits l) : state(std::make_shared<State>(rt, h, l)) {}
 
   std::shared_ptr<State> state;
   std::atomic<std::uint16_t> port{0};
@@ -132,19 +174,21 @@ struct HttpServer::Impl {
   static awaitable<std::error_code> acceptLoop(std::shared_ptr<State> st);
   // The connection's phases, in order: each request read and answered, then the linger.
   static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<HttpConn> c);
-  static awaitable<bool> awaitNextRequest(HttpConn& c);
+  static awaitable<bool> awaitNextRequest(const HttpLimits& limits, HttpConn& c);
   static awaitable<Exchange> serveRequest(State& st, HttpConn& c, beast::flat_buffer& buffer,
                                           const std::string& remoteIp);
-  static awaitable<bool> readHeader(HttpConn& c, beast::flat_buffer& buffer, Parser& parser);
-  static awaitable<BodyRead> readBody(HttpConn& c, beast::flat_buffer& buffer, Parser& parser,
-                                      std::size_t limit);
+  static awaitable<bool> readHeader(const HttpLimits& limits, HttpConn& c, beast::flat_buffer& buffer,
+                                    Parser& parser);
+  static awaitable<BodyRead> readBody(const HttpLimits& limits, HttpConn& c, beast::flat_buffer& buffer,
+                                      Parser& parser, std::size_t limit);
   static awaitable<void> linger(HttpConn& c);
   static awaitable<bool> writeResponse(HttpConn& c, const HttpResponse& res, unsigned version,
-                                       bool head, bool keepAlive);
+                                       bool head, bool keepAlive, Millis stallTime);
   static awaitable<HttpResponse> runHandler(State& st, const HttpRequest& req);
   static HttpResponse callHandler(State& st, const HttpRequest& req);
   // Plain helpers kept out of the coroutines.
   static void spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket);
+  static bool makeRoom(State& st);
   static std::uint64_t registerLive(State& st, const std::shared_ptr<HttpConn>& c);
   static void fillRequest(HttpRequest& req, const http::request<http::string_body>& head,
                           const std::string& remoteIp);
@@ -174,10 +218,22 @@ awaitable<std::error_code> HttpServer::Impl::acceptLoop(std::shared_ptr<State> s
 void HttpServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
   // A reply's last segment must not wait for the acknowledgement of the one before it.
   boost::system::error_code ignored;
+  if (!makeRoom(*st)) {
+    socket.close(ignored);
+    return;
+  }
   socket.set_option(Tcp::no_delay(true), ignored);
   auto c = std::make_shared<HttpConn>(std::move(socket));
   auto ex = c->socket.get_executor();
   asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+}
+
+// Counts a new connection in; when the server is full, the oldest waiting one goes. False (and not
+// counted) when every connection has a request in progress.
+bool HttpServer::Impl::makeRoom(State& st) {
+  if (st.connections.fetch_add(1) < st.limits.maxConnections || st.waiting.closeOldest()) return true;
+  st.connections.fetch_sub(1);
+  return false;
 }
 
 std::uint64_t HttpServer::Impl::registerLive(State& st, const std::shared_ptr<HttpConn>& c) {
@@ -228,9 +284,10 @@ awaitable<HttpResponse> HttpServer::Impl::runHandler(State& st, const HttpReques
   co_return res;
 }
 
-// Writes one response, each write step bounded by kStallTime. False when the connection broke.
+// Writes one response, each write step bounded by stallTime. False when the connection broke.
 awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse& res,
-                                                unsigned version, bool head, bool keepAlive) {
+                                                unsigned version, bool head, bool keepAlive,
+                                                Millis stallTime) {
   http::response<http::span_body<const char>> msg;
   msg.version(version);
   msg.result(static_cast<unsigned>(res.status));
@@ -247,7 +304,7 @@ awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse&
   // The body is referenced, not copied; `res` (and its shared body) outlives this coroutine.
   http::response_serializer<http::span_body<const char>> sr(msg);
   while (!sr.is_done()) {
-    c.deadline.expireAfter(kStallTime);
+    c.deadline.expireAfter(stallTime);
     auto [ec, n] = co_await http::async_write_some(c.socket, sr, kAwait);
     if (ec) co_return false;
   }
@@ -255,45 +312,48 @@ awaitable<bool> HttpServer::Impl::writeResponse(HttpConn& c, const HttpResponse&
   co_return true;
 }
 
-// Keep-alive: waits up to kIdleTime for the next request's first byte. False when none came.
-awaitable<bool> HttpServer::Impl::awaitNextRequest(HttpConn& c) {
-  c.deadline.expireAfter(kIdleTime);
+// Keep-alive: waits up to idleTime for the next request's first byte. False when none came.
+awaitable<bool> HttpServer::Impl::awaitNextRequest(const HttpLimits& limits, HttpConn& c) {
+  c.deadline.expireAfter(limits.idleTime);
   auto [wec] = co_await c.socket.async_wait(Tcp::socket::wait_read, kAwait);
   co_return !wec && !c.closed;
 }
 
-// Reads one request's header within kHeaderTime. A malformed or oversized header that arrived
+// Reads one request's header within headerTime. A malformed or oversized header that arrived
 // at least in part is answered (400/431) before the caller closes. False when there is no request.
-awaitable<bool> HttpServer::Impl::readHeader(HttpConn& c, beast::flat_buffer& buffer, Parser& parser) {
+awaitable<bool> HttpServer::Impl::readHeader(const HttpLimits& limits, HttpConn& c,
+                                             beast::flat_buffer& buffer, Parser& parser) {
   parser.header_limit(kHeaderLimit);
   parser.body_limit(boost::none);  // decided per path once the header is known
-  c.deadline.expireAfter(kHeaderTime);
+  c.deadline.expireAfter(limits.headerTime);
   auto [hec, hn] = co_await http::async_read_header(c.socket, buffer, parser, kAwait);
   if (!hec) co_return true;
   if (!c.closed && hec != http::error::end_of_stream && hec != asio::error::eof &&
       hec != asio::error::connection_reset && parser.got_some()) {
     const HttpResponse err = errorResponse(hec);
-    co_await writeResponse(c, err, 11, false, false);
+    co_await writeResponse(c, err, 11, false, false, limits.stallTime);
   }
   co_return false;
 }
 
-// Reads the body up to `limit` bytes, each step bounded by kStallTime; a declared length over the
-// limit is refused without reading. Answers "Expect: 100-continue" first.
-awaitable<HttpServer::Impl::BodyRead> HttpServer::Impl::readBody(HttpConn& c, beast::flat_buffer& buffer,
+// Reads the body up to `limit` bytes, each step bounded by stallTime and the whole by bodyTime; a
+// declared length over the limit is refused without reading. Answers "Expect: 100-continue" first.
+awaitable<HttpServer::Impl::BodyRead> HttpServer::Impl::readBody(const HttpLimits& limits, HttpConn& c,
+                                                                 beast::flat_buffer& buffer,
                                                                  Parser& parser, std::size_t limit) {
   if (parser.is_done()) co_return BodyRead::complete;
   if (auto len = parser.content_length(); len && *len > limit) co_return BodyRead::tooLarge;
   if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-    c.deadline.expireAfter(kStallTime);
+    c.deadline.expireAfter(limits.stallTime);
     auto [cec, cn] =
         co_await asio::async_write(c.socket, asio::buffer(kContinue.data(), kContinue.size()), kAwait);
     if (cec) co_return BodyRead::broken;
   }
   parser.body_limit(limit);
+  const auto bodyEnd = deadlineAfter(limits.bodyTime);
   while (!parser.is_done()) {
-    c.deadline.expireAfter(kStallTime);  // each step must make progress
+    c.deadline.expireAt(std::min(deadlineAfter(limits.stallTime), bodyEnd));  // each step must progress
     auto [bec, bn] = co_await http::async_read_some(c.socket, buffer, parser, kAwait);
     if (bec == http::error::body_limit) co_return BodyRead::tooLarge;
     if (bec) co_return BodyRead::broken;
@@ -306,16 +366,23 @@ awaitable<HttpServer::Impl::Exchange> HttpServer::Impl::serveRequest(State& st, 
                                                                      beast::flat_buffer& buffer,
                                                                      const std::string& remoteIp) {
   Parser parser;
-  if (!co_await readHeader(c, buffer, parser)) co_return Exchange::close;
+  const bool gotHeader = co_await readHeader(st.limits, c, buffer, parser);
+  st.waiting.leave(c);  // a request is in progress: not to be closed for room
+  if (!gotHeader) co_return Exchange::close;
 
   auto& head = parser.get();
+  const unsigned version = head.version() == 10 ? 10 : 11;
+  if (parser.chunked()) {
+    const HttpResponse refusal = HttpResponse::text(411, "Length Required\n");
+    co_await writeResponse(c, refusal, version, false, false, st.limits.stallTime);
+    co_return Exchange::closeAfterRefusedBody;
+  }
   HttpRequest req;
   fillRequest(req, head, remoteIp);
   const bool isHead = head.method() == http::verb::head;
-  const unsigned version = head.version() == 10 ? 10 : 11;
 
   const std::size_t limit = st.handler.bodyLimit(req.path);
-  const BodyRead body = co_await readBody(c, buffer, parser, limit);
+  const BodyRead body = co_await readBody(st.limits, c, buffer, parser, limit);
   if (body == BodyRead::broken) co_return Exchange::close;
   c.deadline.disarm();  // the handler may take its time
   const bool tooLarge = body == BodyRead::tooLarge;
@@ -328,7 +395,7 @@ awaitable<HttpServer::Impl::Exchange> HttpServer::Impl::serveRequest(State& st, 
 
   const HttpResponse res = co_await runHandler(st, req);
   if (c.closed) co_return Exchange::close;
-  if (!co_await writeResponse(c, res, version, isHead, keepAlive)) co_return Exchange::close;
+  if (!co_await writeResponse(c, res, version, isHead, keepAlive, st.limits.stallTime)) co_return Exchange::close;
   if (keepAlive) co_return Exchange::keepAlive;
   co_return tooLarge ? Exchange::closeAfterRefusedBody : Exchange::close;
 }
@@ -348,23 +415,32 @@ awaitable<void> HttpServer::Impl::linger(HttpConn& c) {
 
 awaitable<void> HttpServer::Impl::serveConnection(std::shared_ptr<State> st,
                                                   std::shared_ptr<HttpConn> c) {
+  struct Uncount {
+    State& st;
+    HttpConn& c;
+    ~Uncount() {
+      st.waiting.leave(c);
+      st.connections.fetch_sub(1);
+    }
+  } uncount{*st, *c};
   const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;
   LiveSet::Entry unregister(st->live, liveId);
 
   const std::string remoteIp = remoteIpOf(c->socket);
-  beast::flat_buffer buffer;
+  beast::flat_buffer buffer(kReadBufferLimit);
   Exchange last = Exchange::keepAlive;
   for (bool first = true; last == Exchange::keepAlive; first = false) {
-    if (!first && buffer.size() == 0 && !co_await awaitNextRequest(*c)) break;
+    st->waiting.join(c);
+    if (!first && buffer.size() == 0 && !co_await awaitNextRequest(st->limits, *c)) break;
     last = co_await serveRequest(*st, *c, buffer, remoteIp);
   }
   if (last == Exchange::closeAfterRefusedBody && !c->closed) co_await linger(*c);
   c->closeNow();
 }
 
-HttpServer::HttpServer(Runtime& runtime, HttpHandler& handler)
-    : impl_(std::make_unique<Impl>(runtime.impl(), handler)) {}
+HttpServer::HttpServer(Runtime& runtime, HttpHandler& handler, HttpLimits limits)
+    : impl_(std::make_unique<Impl>(runtime.impl(), handler, limits)) {}
 
 HttpServer::~HttpServer() {
   auto& st = *impl_->state;

@@ -2,6 +2,8 @@
 // Plain HTTP/1.1 server with keep-alive. The application sees whole requests and returns whole
 // responses; its handler runs on a worker thread, so it may block (except on paths it declares
 // quick).
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,14 +55,26 @@ class HttpHandler {
   virtual HttpResponse handle(const HttpRequest& request) = 0;
 };
 
+// What one client may hold of the server. A header is read into 16 KiB at most; a chunked body is
+// refused with 411 (the page and scripts always send a length), so no chunk line or trailer is
+// ever read.
+struct HttpLimits {
+  std::chrono::milliseconds headerTime{30000};  // from a request's first byte to the end of its header
+  std::chrono::milliseconds idleTime{30000};    // keep-alive: waiting for the next request
+  std::chrono::milliseconds stallTime{30000};   // each step of a body read or a response write
+  std::chrono::milliseconds bodyTime{120000};   // a whole body (uploads come over loopback)
+  // Open connections. When they are all taken, the one that has waited longest without a request
+  // in progress (idle, or its header still arriving) is closed to make room, so a flood of idle
+  // connections never keeps the teacher's page out.
+  std::size_t maxConnections = 256;
+};
+
 // Destroy the server before the Runtime, not on an I/O thread: the destructor closes the listener
 // (a blocked serve() then returns operation_canceled) and every connection, and waits for them
-// (including handlers still running). Limits: header 16 KiB, 30 s from the first byte of a request
-// to the end of its header, 60 s idle between keep-alive requests, 30 s without progress while
-// reading a body or writing a response.
+// (including handlers still running).
 class HttpServer {
  public:
-  HttpServer(Runtime& runtime, HttpHandler& handler);
+  HttpServer(Runtime& runtime, HttpHandler& handler, HttpLimits limits = {});
   ~HttpServer();
   // Binds and listens; std::errc::address_in_use tells that the address is taken.
   std::error_code listen(const std::string& address);

@@ -3,6 +3,7 @@ set(tavelo_net_sources
   ${CMAKE_CURRENT_LIST_DIR}/asio_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ws_conn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/admission.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ws_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ws_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_server.cpp

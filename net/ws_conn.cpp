@@ -17,12 +17,20 @@ WsConn::WsConn(Runtime::Impl& runtime, Tcp::socket socket, std::shared_ptr<ssl::
             timedOut_ = true;
             closeNow();
           },
+          [this] { return std::shared_ptr<void>(shared_from_this()); }),
+      writeDeadline(
+          strand,
+          [this] {
+            writeTimedOut_ = true;
+            closeNow();
+          },
           [this] { return std::shared_ptr<void>(shared_from_this()); }) {}
 
 void WsConn::closeNow() {
   if (closed_) return;
   closed_ = true;
   deadline.disarm();
+  writeDeadline.disarm();
   if (resolver) resolver->cancel();
   boost::system::error_code ignored;
   socket().shutdown(Tcp::socket::shutdown_both, ignored);
@@ -72,6 +80,27 @@ std::error_code WsConn::write(std::string_view payload, MessageKind kind, Millis
   close();
   writeDone_.wait(rt, ec);
   return std::make_error_code(std::errc::timed_out);
+}
+
+void WsConn::writeAsync(std::shared_ptr<const std::string> payload, MessageKind kind, Millis limit,
+                         std::function<void(std::error_code)> done) {
+  asio::post(strand, [self = shared_from_this(), payload = std::move(payload), kind, limit,
+                      done = std::move(done)]() mutable {
+    if (self->closed_) {
+      done(std::make_error_code(std::errc::not_connected));
+      return;
+    }
+    self->writeDeadline.expireAfter(limit);
+    self->ws.text(kind == MessageKind::text);
+    const auto buffer = asio::buffer(*payload);
+    self->ws.async_write(buffer, [self, payload = std::move(payload), done = std::move(done)](
+                                     const boost::system::error_code& ec, std::size_t) {
+      self->writeDeadline.disarm();
+      std::error_code err = self->writeTimedOut_ ? std::make_error_code(std::errc::timed_out) : toStd(ec);
+      if (err) self->closeNow();  // the stream is unusable after a failed write
+      done(err);
+    });
+  });
 }
 
 std::error_code WsConn::read(std::string& payload, MessageKind& kind) {

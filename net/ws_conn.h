@@ -33,6 +33,8 @@ class WsConn final : public WsClientConnection, public std::enable_shared_from_t
 
   const std::string& remoteIp() const override { return remoteIp_; }
   std::error_code write(std::string_view payload, MessageKind kind, Millis limit) override;
+  void writeAsync(std::shared_ptr<const std::string> payload, MessageKind kind, Millis limit,
+                  std::function<void(std::error_code)> done) override;
   void close() override;
   std::error_code read(std::string& payload, MessageKind& kind) override;
 
@@ -46,13 +48,15 @@ class WsConn final : public WsClientConnection, public std::enable_shared_from_t
   std::shared_ptr<ssl::context> tls;  // must outlive the stream's SSL object
   asio::any_io_executor strand;
   WsStream ws;
-  Deadline deadline;  // handshake limit, then the per-read limit on the server
+  Deadline deadline;       // handshake limit, then the per-read limit on the server
+  Deadline writeDeadline;  // the limit of the asynchronous write in progress
   std::string remoteIp_;
   std::optional<Tcp::resolver> resolver;  // client: cancelled by closeNow
 
  private:
   bool closed_ = false;
   bool timedOut_ = false;
+  bool writeTimedOut_ = false;
   std::atomic<bool> writing_{false};
   Completion writeDone_;
   std::atomic<bool> reading_{false};

@@ -13,6 +13,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "net/admission.h"
 #include "net/ws_conn.h"
 #include "net/ws_server.h"
 
@@ -38,13 +39,15 @@ std::string_view pathOf(std::string_view target) {
 struct WsServer::Impl {
   struct State {
     State(Runtime::Impl& r, WsServerOptions o, WsHandler& h)
-        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)) {}
+        : rt(r), options(std::move(o)), handler(h), acceptor(asio::make_strand(r.ioc)),
+          admission(options.preAuth) {}
     Runtime::Impl& rt;
     const WsServerOptions options;
     WsHandler& handler;
     std::shared_ptr<ssl::context> tls;
     Tcp::acceptor acceptor;  // on its own strand
     LiveSet live;
+    Admission admission;
     std::atomic<bool> stopping{false};
   };
 
@@ -60,8 +63,10 @@ struct WsServer::Impl {
   static awaitable<void> acceptLoop(std::shared_ptr<State> st,
                                     std::function<void(std::error_code)> onFailure);
   using UpgradeRequestHead = http::request<http::empty_body>;
-  // The connection's phases, in order: upgrade, then the read loop.
-  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c);
+  // The connection's phases, in order: its turn in the address's line, the upgrade, the read loop.
+  static awaitable<void> waitTurn(std::shared_ptr<State> st, Tcp::socket socket);
+  static awaitable<void> serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c,
+                                         std::shared_ptr<Admission::Pass> pass, Clock::time_point until);
   static awaitable<bool> upgrade(State& st, WsConn& c);
   static awaitable<bool> admit(State& st, WsConn& c, const UpgradeRequestHead& req);
   static awaitable<void> readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session);
@@ -105,9 +110,23 @@ void WsServer::Impl::reportFailure(State& st, const std::function<void(std::erro
 void WsServer::Impl::spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket) {
   boost::system::error_code ignored;
   socket.set_option(Tcp::no_delay(true), ignored);
+  auto ex = socket.get_executor();
+  asio::co_spawn(ex, waitTurn(st, std::move(socket)), asio::detached);
+}
+
+// Phase 1: a place in the address's line, under the handshake limit counted from the accept. The
+// connection waits as a bare socket: its TLS state (tens of KiB) is made only once its turn comes,
+// so a long line costs little. Over the caps, or out of time, the socket is just closed.
+awaitable<void> WsServer::Impl::waitTurn(std::shared_ptr<State> st, Tcp::socket socket) {
+  const auto until = deadlineAfter(st->options.handshakeLimit);
+  const std::string ip = remoteIpOf(socket);
+  auto pass = st->admission.enter(ip, socket.get_executor());
+  if (!pass) co_return;
+  const bool admitted = co_await pass->turn(until);
+  if (!admitted || st->stopping) co_return;
   auto c = std::make_shared<WsConn>(st->rt, std::move(socket), st->tls);
-  auto ex = c->strand;
-  asio::co_spawn(ex, serveConnection(st, std::move(c)), asio::detached);
+  c->remoteIp_ = ip;
+  co_await serveConnection(std::move(st), std::move(c), std::move(pass), until);
 }
 
 std::uint64_t WsServer::Impl::registerLive(State& st, const std::shared_ptr<WsConn>& c) {
@@ -138,21 +157,25 @@ awaitable<void> WsServer::Impl::refuse(WsConn& c, unsigned status, std::string_v
   c.closeNow();
 }
 
-// Phase 1: the TLS handshake and the upgrade request, checked and accepted, under one deadline
-// (slow-loris safe). False when the connection was refused or failed; it is closed then.
+// The TLS handshake and the upgrade request, checked and accepted; false when the connection was
+// refused or failed (it is closed then). A body on the upgrade request is refused: a notebook never
+// sends one, so nothing past the header is read.
 awaitable<bool> WsServer::Impl::upgrade(State& st, WsConn& c) {
-  c.deadline.expireAfter(st.options.handshakeLimit);
   auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::server, kAwait);
   if (hec) {
     c.closeNow();
     co_return false;
   }
-  beast::flat_buffer buffer;
+  beast::flat_buffer buffer(kUpgradeHeaderLimit);  // bounded: an endless header ends here
   http::request_parser<http::empty_body> parser;
   parser.header_limit(kUpgradeHeaderLimit);
-  auto [rec, n] = co_await http::async_read(c.ws.next_layer(), buffer, parser, kAwait);
+  auto [rec, n] = co_await http::async_read_header(c.ws.next_layer(), buffer, parser, kAwait);
   if (rec) {
     c.closeNow();
+    co_return false;
+  }
+  if (parser.chunked() || parser.content_length().value_or(0) > 0) {
+    co_await refuse(c, 400, "Bad Request\n");
     co_return false;
   }
   auto& req = parser.get();
@@ -186,7 +209,7 @@ awaitable<bool> WsServer::Impl::admit(State& st, WsConn& c, const UpgradeRequest
   co_return true;
 }
 
-// Phase 2: messages to the session until either side ends, each read bounded by readLimit.
+// Phase 3: messages to the session until either side ends, each read bounded by readLimit.
 // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
 awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session) {
   beast::flat_buffer rbuf;
@@ -203,16 +226,19 @@ awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, 
   }
 }
 
-awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st,
-                                                std::shared_ptr<WsConn> c) {
+// Phase 2: the upgrade under what is left of the handshake limit, then (phase 3) the read loop.
+awaitable<void> WsServer::Impl::serveConnection(std::shared_ptr<State> st, std::shared_ptr<WsConn> c,
+                                                std::shared_ptr<Admission::Pass> pass,
+                                                Clock::time_point until) {
   const auto liveId = registerLive(*st, c);
   if (liveId == 0) co_return;  // the server is going away; c's destructor closes the socket
   LiveSet::Entry unregister(st->live, liveId);  // declared before the session: runs after it
 
-  c->remoteIp_ = remoteIpOf(c->socket());
   std::unique_ptr<WsSession> session;
   try {
+    c->deadline.expireAt(until);
     const bool upgraded = co_await upgrade(*st, *c);
+    pass.reset();  // authenticated or gone: the address's slot goes to the next in line
     if (upgraded) session = st->handler.open(c);
     if (session) co_await readLoop(st->options, *c, *session);
   } catch (const std::exception& e) {

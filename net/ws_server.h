@@ -3,6 +3,7 @@
 // deadline per message and a size cap. Messages are delivered to a per-connection session on an
 // I/O thread; writes are blocking calls made from worker threads.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,13 @@ class WsConnection {
   // not_connected (already closed), or the socket/TLS/WebSocket error of the failed write.
   virtual std::error_code write(std::string_view payload, MessageKind kind,
                                 std::chrono::milliseconds limit) = 0;
+  // Starts writing one whole message and returns at once; `done` runs on an I/O thread (it must
+  // not block) once the message is written, has failed, or `limit` has passed. A failure or
+  // time-out shuts the connection down, as with write(). One write at a time: start the next from
+  // `done` (or after it). The payload is kept until then.
+  // Errors: std::errc::timed_out, not_connected (already closed), or the write's own error.
+  virtual void writeAsync(std::shared_ptr<const std::string> payload, MessageKind kind,
+                          std::chrono::milliseconds limit, std::function<void(std::error_code)> done) = 0;
   // Closes the connection abruptly; safe from any thread, any number of times.
   virtual void close() = 0;
 };
@@ -64,17 +72,32 @@ class WsHandler {
   // Called for a request on the served path before the upgrade; a refusal is sent as a plain
   // text reply and the connection is closed. Runs on an I/O thread (keep it quick). Other paths
   // never reach it (they get "404 page not found"); a request that passes but is not a WebSocket
-  // upgrade gets 400.
+  // upgrade, or that carries a body, gets 400. The upgrade request's header is read into 8 KiB.
   virtual std::optional<Refusal> check(const UpgradeRequest& request) = 0;
   virtual std::unique_ptr<WsSession> open(std::shared_ptr<WsConnection> connection) = 0;
 };
 
+// Connections that have not finished their upgrade. A school may reach the console through one NAT
+// address with hundreds of notebooks that all reconnect at once (after a power cut, or when the
+// console restarts), so an address gets a few handshakes at a time and the rest wait their turn
+// in line instead of being refused; the line is long enough for a 500-notebook school. A TLS
+// handshake costs a few milliseconds, so 16 at a time clear such a line in a second or two, while
+// one hostile address holds at most its line, each place for the handshake limit. Past the total
+// (over every address) new connections are closed at once until the phase drains.
+struct PreAuthLimits {
+  std::size_t handshakesPerAddress = 16;
+  std::size_t perAddress = 512;  // in handshake or waiting
+  std::size_t total = 1024;
+};
+
 struct WsServerOptions {
   std::string path = "/agent";
-  std::chrono::milliseconds handshakeLimit{10000};  // TLS handshake plus upgrade request
+  // From the accept to the end of the upgrade request, the wait in line included.
+  std::chrono::milliseconds handshakeLimit{10000};
   std::chrono::milliseconds readLimit{30000};       // per message, counted from the read's start
   std::size_t maxMessage = 64u << 20;
   int minTlsVersion = 0x0303;  // TLS 1.2
+  PreAuthLimits preAuth;
 };
 
 // Destroy the server before the Runtime: the destructor stops accepting, closes every

@@ -307,6 +307,127 @@ TEST_F(WsTest, WriteToStalledPeerTimesOutClosesAndRefusesConcurrentWrite) {
   EXPECT_TRUE(conn->write("after", MessageKind::text, 1000ms));
 }
 
+TEST_F(WsTest, AsyncWritesCompleteOnTheIoThreadAndAStalledPeerIsCutOffAtTheLimit) {
+  handler.echo = false;
+  startServer();
+  auto d = dial(rt, clientOptions());
+  ASSERT_TRUE(d.connection);
+  ASSERT_TRUE(eventually([&] { return handler.conn(0) != nullptr; }));
+  auto conn = handler.conn(0);
+
+  std::mutex mu;
+  std::vector<std::pair<std::error_code, long long>> results;
+  bool allOnIo = true;
+  auto write = [&](std::string payload, std::chrono::milliseconds limit) {
+    const auto t0 = Clock::now();
+    conn->writeAsync(std::make_shared<const std::string>(std::move(payload)), MessageKind::binary, limit,
+                     [&, t0](std::error_code ec) {
+                       std::lock_guard lk(mu);
+                       allOnIo = allOnIo && rt.onIoThread();
+                       results.emplace_back(ec, msSince(t0));
+                     });
+  };
+  auto resultCount = [&] {
+    std::lock_guard lk(mu);
+    return results.size();
+  };
+  write("hello", 1000ms);
+  ASSERT_TRUE(eventually([&] { return resultCount() == 1; }));
+  std::string p;
+  MessageKind k;
+  ASSERT_FALSE(d.connection->read(p, k));
+  EXPECT_EQ(p, "hello");
+
+  write(std::string(64u << 20, 'z'), 500ms);  // the client no longer reads: far more than buffers hold
+  ASSERT_TRUE(eventually([&] { return resultCount() == 2; }));
+  EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
+  write("after", 1000ms);
+  ASSERT_TRUE(eventually([&] { return resultCount() == 3; }));
+  std::lock_guard lk(mu);
+  EXPECT_FALSE(results[0].first);
+  EXPECT_EQ(results[1].first, std::errc::timed_out);
+  EXPECT_GE(results[1].second, 450);
+  EXPECT_LT(results[1].second, 2000);
+  EXPECT_EQ(results[2].first, std::errc::not_connected);
+  EXPECT_TRUE(allOnIo);
+}
+
+TEST_F(WsTest, UpgradeRequestsWithABodyOrAnEndlessHeaderAreCutShort) {
+  WsServerOptions o;
+  o.handshakeLimit = 5000ms;
+  startServer(o);
+  const std::string head = "GET /agent?token=abc HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+                           "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    const char* reply;  // the start of the reply, or "" when the connection is just closed
+  };
+  const Case cases[] = {
+      {"declared body", head + "Content-Length: 5\r\n\r\nhello", "HTTP/1.1 400 "},
+      {"chunked body", head + "Transfer-Encoding: chunked\r\n\r\n" + std::string(20000, 'f'), "HTTP/1.1 400 "},
+      {"endless header", head + "X-Pad: " + std::string(60000, 'a'), ""},
+  };
+  for (const Case& c : cases) {
+    const auto t0 = Clock::now();
+    const std::string r = testing::tlsExchange(server->port(), c.request, 4000ms);
+    EXPECT_LT(msSince(t0), 1500) << c.name;  // closed on the spot, not by the handshake limit
+    if (*c.reply) {
+      EXPECT_EQ(r.rfind(c.reply, 0), 0u) << c.name << ": " << r;
+    }
+    EXPECT_EQ(r.find("101"), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(handler.opens, 0);
+}
+
+TEST_F(WsTest, AnAddressBeyondItsHandshakeSlotsWaitsInLineAndBeyondTheLineIsRefused) {
+  WsServerOptions o;
+  o.handshakeLimit = 4000ms;
+  o.preAuth = PreAuthLimits{2, 4, 100};
+  startServer(o);
+  auto silent1 = std::make_unique<TcpClient>(server->port());  // both slots held by silent peers
+  TcpClient silent2(server->port());
+  std::this_thread::sleep_for(100ms);
+
+  std::atomic<bool> dialed{false};
+  std::thread notebook([&] {
+    auto d = dial(rt, clientOptions());
+    dialed = d.connection != nullptr;
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(handler.checks, 0);  // in line: not even its handshake has started
+
+  TcpClient silent3(server->port());  // fourth in the address's phase
+  std::this_thread::sleep_for(100ms);
+  TcpClient beyond(server->port());
+  const auto t0 = Clock::now();
+  EXPECT_TRUE(beyond.waitClosed(1000ms));
+  EXPECT_LT(msSince(t0), 500);
+
+  silent1.reset();  // a slot frees up: the one in line goes through at once
+  const auto t1 = Clock::now();
+  EXPECT_TRUE(eventually([&] { return dialed.load(); }, 2000ms));
+  EXPECT_LT(msSince(t1), 1000);
+  notebook.join();
+  EXPECT_EQ(handler.opens, 1);
+}
+
+TEST_F(WsTest, TheListenersTotalRefusesNewcomersUntilThePhaseDrains) {
+  WsServerOptions o;
+  o.handshakeLimit = 500ms;
+  o.preAuth = PreAuthLimits{16, 512, 3};
+  startServer(o);
+  std::vector<std::unique_ptr<TcpClient>> flood;
+  for (int i = 0; i < 3; ++i) flood.push_back(std::make_unique<TcpClient>(server->port()));
+  std::this_thread::sleep_for(100ms);
+  TcpClient refused(server->port());
+  EXPECT_TRUE(refused.waitClosed(300ms));
+
+  for (auto& idle : flood) EXPECT_TRUE(idle->waitClosed(1500ms));  // the handshake limit ends the flood
+  auto d = dial(rt, clientOptions());
+  EXPECT_TRUE(d.connection) << d.errorText;
+}
+
 TEST_F(WsTest, CheckPeerRefusalPreventsUpgrade) {
   startServer();
   auto options = clientOptions();
@@ -405,6 +526,7 @@ struct PanelHandler : HttpHandler {
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    server = std::make_unique<HttpServer>(rt, handler, limits);
     ASSERT_FALSE(server->listen(":0"));  // every interface (dual stack when available)
     serving = std::thread([s = server.get(), this] { served = s->serve(); });
     // A first exchange proves serve() is running (the server may only be destroyed after that).
@@ -422,7 +544,8 @@ class HttpTest : public ::testing::Test {
 
   Runtime rt{2, 2};
   PanelHandler handler{rt};
-  std::unique_ptr<HttpServer> server = std::make_unique<HttpServer>(rt, handler);
+  HttpLimits limits;
+  std::unique_ptr<HttpServer> server;
   std::thread serving;
   std::error_code served;
 };
@@ -497,12 +620,12 @@ TEST_F(HttpTest, BodyOverLimitGetsHandlerReplyThenClose) {
     EXPECT_TRUE(c.waitClosed(2000ms));
   }
   {
-    // Chunked: the limit is found while reading.
+    // Chunked: refused by the server before any chunk is read; the handler never sees it.
     TcpClient c(server->port());
     c.send("POST /small HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
            "14\r\n01234567890123456789\r\n0\r\n\r\n");
     std::string r = c.readResponse();
-    EXPECT_EQ(r.rfind("HTTP/1.1 413 ", 0), 0u) << r;
+    EXPECT_EQ(r.rfind("HTTP/1.1 411 ", 0), 0u) << r;
     EXPECT_TRUE(c.waitClosed(2000ms));
   }
   {
@@ -512,12 +635,11 @@ TEST_F(HttpTest, BodyOverLimitGetsHandlerReplyThenClose) {
     EXPECT_EQ(c.readResponse().rfind("HTTP/1.1 200 ", 0), 0u);
   }
   const auto reqs = handler.requests();
-  ASSERT_EQ(reqs.size(), 3u);
+  ASSERT_EQ(reqs.size(), 2u);
   EXPECT_TRUE(reqs[0].bodyTooLarge);
   EXPECT_TRUE(reqs[0].body.empty());
-  EXPECT_TRUE(reqs[1].bodyTooLarge);
-  EXPECT_FALSE(reqs[2].bodyTooLarge);
-  EXPECT_EQ(reqs[2].body, "0123456789");
+  EXPECT_FALSE(reqs[1].bodyTooLarge);
+  EXPECT_EQ(reqs[1].body, "0123456789");
 }
 
 TEST_F(HttpTest, SecondListenerOnTakenPortFails) {
@@ -537,6 +659,87 @@ TEST_F(HttpTest, OversizedHeaderIsRefused) {
   EXPECT_EQ(r.rfind("HTTP/1.1 431 ", 0), 0u) << r.substr(0, 100);
   EXPECT_TRUE(c.waitClosed(2000ms));
   EXPECT_TRUE(handler.requests().empty());
+}
+
+// Each attack is made on its own connection while a probe on another must still be answered.
+class HttpLimitsTest : public HttpTest {
+ protected:
+  HttpLimitsTest() {
+    limits.headerTime = 5000ms;
+    limits.idleTime = 400ms;
+    limits.stallTime = 5000ms;
+    limits.bodyTime = 600ms;
+    limits.maxConnections = 8;
+  }
+  // A fresh connection's request is answered within a moment.
+  void expectProbeAnswered() {
+    TcpClient probe(server->port());
+    const auto t0 = Clock::now();
+    probe.send("GET /probe HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(probe.readResponse(1000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+    EXPECT_LT(msSince(t0), 500);
+  }
+};
+
+TEST_F(HttpLimitsTest, EndlessHeadersAndChunkLinesAreCutAfterAFewKiB) {
+  struct Case {
+    const char* name;
+    std::string start;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"endless header", "GET / HTTP/1.1\r\nHost: h\r\nX-Pad: ", "HTTP/1.1 431 "},
+      {"endless chunk line", "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411 "},
+      {"endless trailer", "POST /echo HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-T: ", "HTTP/1.1 411 "},
+  };
+  for (const Case& c : cases) {
+    TcpClient attacker(server->port());
+    attacker.send(c.start);
+    const auto t0 = Clock::now();
+    std::string reply;
+    for (int i = 0; i < 8 && reply.empty(); ++i) {
+      attacker.send(std::string(4096, 'a'));
+      reply = attacker.readUntil("\r\n\r\n", 50ms);
+    }
+    EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.name << ": " << reply;
+    EXPECT_TRUE(attacker.waitClosed(1500ms)) << c.name;
+    EXPECT_LT(msSince(t0), 2500) << c.name;  // well before the header time
+    expectProbeAnswered();
+  }
+  for (const auto& req : handler.requests()) EXPECT_EQ(req.path, "/probe");
+}
+
+TEST_F(HttpLimitsTest, ABodyDrippedSlowerThanItsTotalTimeIsCutOff) {
+  TcpClient slow(server->port());
+  slow.send("POST /echo HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n");
+  const auto t0 = Clock::now();
+  bool closed = false;
+  for (int i = 0; i < 40 && !closed; ++i) {
+    slow.send("x");  // one byte every 50 ms: every step progresses, the whole never ends
+    closed = slow.waitClosed(50ms);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(msSince(t0), 1500);
+  expectProbeAnswered();
+  for (const auto& req : handler.requests()) EXPECT_EQ(req.path, "/probe");
+}
+
+TEST_F(HttpLimitsTest, AnIdleKeepAliveConnectionIsClosed) {
+  TcpClient c(server->port());
+  c.send("GET /a HTTP/1.1\r\nHost: h\r\n\r\n");
+  ASSERT_EQ(c.readResponse().rfind("HTTP/1.1 200 ", 0), 0u);
+  const auto t0 = Clock::now();
+  EXPECT_TRUE(c.waitClosed(2000ms));
+  EXPECT_GE(msSince(t0), 300);
+}
+
+TEST_F(HttpLimitsTest, AFloodOfIdleConnectionsMakesRoomForTheTeacher) {
+  std::vector<std::unique_ptr<TcpClient>> flood;
+  for (int i = 0; i < 40; ++i) flood.push_back(std::make_unique<TcpClient>(server->port()));
+  expectProbeAnswered();
+  int closed = 0;
+  for (auto& idle : flood) closed += idle->waitClosed(10ms) ? 1 : 0;
+  EXPECT_GE(closed, 40 - 8);  // the oldest gave their places up
 }
 
 TEST(HttpResponseTest, Helpers) {

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@
 namespace tavelo::net::testing {
 
 namespace {
+
+// The attack cases write to servers that hang up on them on purpose: a write error, not a signal.
+const bool kIgnoreBrokenPipes = [] {
+  ::signal(SIGPIPE, SIG_IGN);
+  return true;
+}();
 
 std::string bioText(BIO* bio) {
   char* data = nullptr;

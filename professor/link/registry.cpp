@@ -1,6 +1,7 @@
 #include "professor/link/registry.h"
 
-#include "proto/binary.h"
+#include "base/utf8.h"
+#include "professor/link/file_transfer.h"
 
 namespace tavelo::professor {
 
@@ -32,44 +33,43 @@ std::shared_ptr<net::WsConnection> Agent::currentConn() {
   return state_.conn;
 }
 
-std::error_code Agent::send(const proto::Msg& msg) {
-  auto conn = currentConn();
-  if (!conn) return SendError::offline;
-  const std::string text = proto::encode(msg);
-  if (!wmu_.acquire(kSendLimit)) return SendError::busy;
-  WriteGate::Hold hold(wmu_);
-  return conn->write(text, net::MessageKind::text, kSendLimit);
+std::shared_ptr<NotebookWriter> Agent::currentWriter() {
+  std::shared_ptr<NotebookWriter> replaced;
+  std::shared_ptr<NotebookWriter> current;
+  {
+    std::lock_guard lock(mu_);
+    if (!state_.conn) {
+      replaced = std::exchange(writer_, nullptr);
+    } else if (!writer_ || !writer_->serves(state_.conn)) {
+      replaced = std::exchange(writer_, std::make_shared<NotebookWriter>(
+                                            state_.conn, escapeControls(state_.info.Host) + " " + id_.substr(0, 8)));
+    }
+    current = writer_;
+  }
+  if (replaced) replaced->stop();  // what was queued for a connection that is gone is dropped
+  return current;
 }
 
-std::error_code Agent::sendFile(const std::string& name, std::string_view data) {
-  auto conn = currentConn();
-  if (!conn) return SendError::offline;
-  proto::Msg begin;
-  begin.T = "filebegin";
-  begin.Text = name;
-  begin.D = static_cast<std::int64_t>(data.size());
-  proto::Msg end;
-  end.T = "fileend";
-  end.Text = name;
+std::error_code Agent::send(const proto::Msg& msg) {
+  auto writer = currentWriter();
+  if (!writer) return SendError::offline;
+  auto text = std::make_shared<const std::string>(proto::encode(msg));
+  if (!writer->send(Outgoing{std::move(text), net::MessageKind::text, kSendLimit})) return SendError::busy;
+  return {};
+}
 
-  if (!wmu_.acquire(kFileMessageLimit)) return SendError::busy;
-  WriteGate::Hold hold(wmu_);  // the whole run: nothing may come between begin and end
-  if (auto ec = conn->write(proto::encode(begin), net::MessageKind::text, kFileMessageLimit)) return ec;
-  std::string chunk;
-  chunk.reserve(proto::kChunkSize + 1);
-  for (std::size_t offset = 0; offset < data.size(); offset += proto::kChunkSize) {
-    chunk.assign(1, static_cast<char>(proto::BinKind::fileChunk));
-    chunk.append(data.substr(offset, proto::kChunkSize));
-    if (auto ec = conn->write(chunk, net::MessageKind::binary, kFileMessageLimit)) return ec;
-  }
-  return conn->write(proto::encode(end), net::MessageKind::text, kFileMessageLimit);
+std::error_code Agent::sendFile(const std::string& name, std::shared_ptr<const std::string> data,
+                                std::function<void(std::error_code)> onFinished) {
+  auto writer = currentWriter();
+  if (!writer) return SendError::offline;
+  auto transfer = std::make_shared<FileTransfer>(name, std::move(data), std::move(onFinished));
+  if (!writer->startTransfer(std::move(transfer))) return SendError::busy;
+  return {};
 }
 
 bool Agent::sendShareFrame(std::string_view message) {
-  auto conn = currentConn();
-  if (!conn || !wmu_.tryAcquire()) return false;
-  WriteGate::Hold hold(wmu_);
-  return !conn->write(message, net::MessageKind::binary, kShareFrameLimit);
+  auto writer = currentWriter();
+  return writer && writer->sendShareFrame(std::make_shared<const std::string>(message));
 }
 
 AgentPtr Registry::find(const std::string& id) const {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/write_gate.h"
 #include "net/ws_server.h"
 #include "professor/link/feature_slots.h"
+#include "professor/link/notebook_writer.h"
 #include "proto/msg.h"
 
 namespace tavelo::professor {
@@ -43,11 +43,6 @@ struct AgentState {
   }
 };
 
-// Write limits of the notebook channel.
-inline constexpr std::chrono::milliseconds kSendLimit{8000};
-inline constexpr std::chrono::milliseconds kFileMessageLimit{30000};
-inline constexpr std::chrono::milliseconds kShareFrameLimit{3000};
-
 const std::error_category& sendCategory();
 enum class SendError { offline = 1, busy = 2 };
 std::error_code make_error_code(SendError e);
@@ -64,20 +59,24 @@ class Agent {
     return fn(state_);
   }
 
-  // One text message, waiting its turn on the connection (8 s limit each for the wait and the
-  // write). SendError::offline when there is no connection.
+  // Queues one text message for the notebook's writer and returns at once (the notebook then
+  // counts as reached). SendError::offline when there is no connection, busy when its queue is full.
   std::error_code send(const proto::Msg& msg);
-  // "filebegin", the data in chunks of kind 3, "fileend", with nothing else in between.
-  std::error_code sendFile(const std::string& name, std::string_view data);
-  // A complete kind 5 message; dropped (false) when the connection is busy or absent.
+  // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
+  std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
+                           std::function<void(std::error_code)> onFinished = {});
+  // A complete kind 5 message; dropped (false) when the writer is busy or there is no connection.
   bool sendShareFrame(std::string_view message);
   std::shared_ptr<net::WsConnection> currentConn();
 
  private:
+  // The writer of the current connection, made when the connection changed; null when offline.
+  std::shared_ptr<NotebookWriter> currentWriter();
+
   const std::string id_;
   std::mutex mu_;
   AgentState state_;
-  WriteGate wmu_;  // never waited for while holding mu_
+  std::shared_ptr<NotebookWriter> writer_;  // guarded by mu_; serves state_.conn or an older one
 };
 
 using AgentPtr = std::shared_ptr<Agent>;

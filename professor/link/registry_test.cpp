@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "fake_connection.h"
 #include "professor/link/registry.h"
@@ -30,7 +29,7 @@ TEST_P(SendFileChunks, SplitsIntoWholeChunksBetweenBeginAndEnd) {
   auto agent = onlineAgent(conn);
   std::string data(GetParam().size, 'x');
   if (!data.empty()) data.back() = 'z';
-  ASSERT_FALSE(agent->sendFile("aula.pdf", data));
+  ASSERT_FALSE(agent->sendFile("aula.pdf", std::make_shared<const std::string>(data)));
 
   auto w = conn->written();
   ASSERT_EQ(w.size(), GetParam().chunks.size() + 2);
@@ -55,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SendFileChunks,
 TEST(AgentSend, FailsOfflineWithoutWriting) {
   Agent agent("a1");
   EXPECT_EQ(agent.send(proto::command("block")).message(), "offline");
-  EXPECT_EQ(agent.sendFile("x", "y"), SendError::offline);
+  EXPECT_EQ(agent.sendFile("x", std::make_shared<const std::string>("y")), SendError::offline);
   EXPECT_FALSE(agent.sendShareFrame("\x05jpeg"));
 }
 
@@ -63,30 +62,45 @@ TEST(AgentSend, ShareFramesAreDroppedWhileAFileIsRunning) {
   auto conn = std::make_shared<FakeConnection>();
   auto agent = onlineAgent(conn);
   conn->holdWrites(true);
-  std::thread transfer([&] { agent->sendFile("grande.bin", std::string(10, 'a')); });
+  std::error_code finished = std::make_error_code(std::errc::interrupted);
+  ASSERT_FALSE(agent->sendFile("grande.bin", std::make_shared<const std::string>(10, 'a'),
+                               [&](std::error_code ec) { finished = ec; }));
   ASSERT_TRUE(conn->waitForWritesStarted(1));
   EXPECT_FALSE(agent->sendShareFrame("\x05" "frame"));
   conn->holdWrites(false);
-  transfer.join();
+  EXPECT_FALSE(finished);
   for (const auto& w : conn->written()) EXPECT_NE(w.payload, "\x05" "frame");
   EXPECT_TRUE(agent->sendShareFrame("\x05" "frame"));
 }
 
-TEST(AgentSend, NothingComesBetweenTheMessagesOfAFile) {
+TEST(AgentSend, CommandsGoOutBetweenTheChunksOfAFileWithoutWaitingForIt) {
   auto conn = std::make_shared<FakeConnection>();
   auto agent = onlineAgent(conn);
   conn->holdWrites(true);
-  std::thread transfer([&] { agent->sendFile("f", std::string(proto::kChunkSize * 2, 'a')); });
+  ASSERT_FALSE(agent->sendFile("f", std::make_shared<const std::string>(proto::kChunkSize * 2, 'a')));
   ASSERT_TRUE(conn->waitForWritesStarted(1));
-  std::thread command([&] { agent->send(proto::command("block")); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(agent->send(proto::command("block")));  // queued at once, the file still in flight
   conn->holdWrites(false);
-  transfer.join();
-  command.join();
   auto w = conn->written();
   ASSERT_EQ(w.size(), 5u);
-  EXPECT_EQ(w[3].payload, R"({"t":"fileend","text":"f"})");
-  EXPECT_EQ(w[4].payload, R"({"t":"cmd","c":"block"})");
+  EXPECT_EQ(w[0].payload.rfind(R"({"t":"filebegin")", 0), 0u);
+  EXPECT_EQ(w[1].payload, R"({"t":"cmd","c":"block"})");
+  EXPECT_EQ(w[4].payload, R"({"t":"fileend","text":"f"})");
+}
+
+TEST(AgentSend, ANewConnectionGetsAFreshWriterAndTheOldQueueIsDropped) {
+  auto old = std::make_shared<FakeConnection>();
+  auto agent = onlineAgent(old);
+  old->holdWrites(true);
+  ASSERT_FALSE(agent->send(proto::command("a")));
+  ASSERT_FALSE(agent->send(proto::command("b")));
+  auto fresh = std::make_shared<FakeConnection>();
+  agent->with([&](AgentState& s) { s.conn = fresh; });
+  ASSERT_FALSE(agent->send(proto::command("c")));
+  old->holdWrites(false);
+  ASSERT_EQ(old->written().size(), 1u) << "only the write that was in flight";
+  ASSERT_EQ(fresh->written().size(), 1u);
+  EXPECT_EQ(fresh->written()[0].payload, R"({"t":"cmd","c":"c"})");
 }
 
 }  // namespace

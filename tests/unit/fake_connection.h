@@ -1,14 +1,16 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "net/ws_server.h"
 
-// A notebook connection that records what the console writes; a write can be held open to
-// play a slow notebook.
+// A notebook connection that records what the console writes; writes can be held open to play a
+// slow notebook (an asynchronous one completes when released) or made to fail.
 class FakeConnection : public tavelo::net::WsConnection {
  public:
   struct Written {
@@ -30,15 +32,43 @@ class FakeConnection : public tavelo::net::WsConnection {
     return {};
   }
 
+  void writeAsync(std::shared_ptr<const std::string> payload, tavelo::net::MessageKind kind,
+                  std::chrono::milliseconds, std::function<void(std::error_code)> done) override {
+    std::error_code result;
+    {
+      std::lock_guard lock(mu_);
+      ++writesStarted_;
+      cv_.notify_all();
+      if (holdWrites_) {
+        held_.push_back({std::move(payload), kind, std::move(done)});
+        return;
+      }
+      result = failure_;
+      if (!result) written_.push_back({*payload, kind});
+    }
+    done(result);
+  }
+
+  void failWrites(std::error_code ec) {
+    std::lock_guard lock(mu_);
+    failure_ = ec;
+  }
+
   void close() override {
     std::lock_guard lock(mu_);
     closed_ = true;
   }
 
   void holdWrites(bool hold) {
-    std::lock_guard lock(mu_);
-    holdWrites_ = hold;
-    cv_.notify_all();
+    std::vector<Held> released;
+    {
+      std::lock_guard lock(mu_);
+      holdWrites_ = hold;
+      cv_.notify_all();
+      if (!hold) released.swap(held_);
+      for (const Held& h : released) written_.push_back({*h.payload, h.kind});
+    }
+    for (Held& h : released) h.done({});
   }
   bool waitForWritesStarted(int n) {
     std::unique_lock lock(mu_);
@@ -54,8 +84,15 @@ class FakeConnection : public tavelo::net::WsConnection {
   }
 
  private:
+  struct Held {
+    std::shared_ptr<const std::string> payload;
+    tavelo::net::MessageKind kind;
+    std::function<void(std::error_code)> done;
+  };
   std::string ip_;
   std::mutex mu_;
+  std::vector<Held> held_;
+  std::error_code failure_;
   std::condition_variable cv_;
   std::vector<Written> written_;
   int writesStarted_ = 0;

@@ -157,6 +157,12 @@ class FakeNotebook {
     return (await this.log.waitForMsg(predicate, timeoutMs)).msg;
   }
 
+  // Plays a notebook that stops reading: its socket is paused, so the console's writes pile up in
+  // the socket buffers until they stall. It still sends (heartbeats go on).
+  stopReading() {
+    this.ws._socket.pause();
+  }
+
   close() {
     this.stopHeartbeat();
     this.ws.close();
