@@ -11,7 +11,6 @@ set(tavelo_base_portable_sources
   ${CMAKE_CURRENT_LIST_DIR}/strings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/url.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utf8.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/write_gate.cpp
 )
 set(tavelo_base_posix_sources
   ${CMAKE_CURRENT_LIST_DIR}/files_posix.cpp

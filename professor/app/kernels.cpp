@@ -13,7 +13,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       hub("", registry, machines, post),
       panel(options.panelAddress),
       usage(dataDir / data_names::kUsage),
-      commands(registry, usage, post),
+      commands(registry, usage),
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });

@@ -12,7 +12,6 @@
 #include "base/strings.h"
 #include "base/url.h"
 #include "base/utf8.h"
-#include "base/write_gate.h"
 #include "temp_dir.h"
 
 using namespace tavelo;
@@ -250,44 +249,6 @@ TEST(Json, FormatsNumbersShortest) {
   EXPECT_EQ(json::formatNumber(1e-7), "1e-7");
   EXPECT_EQ(json::formatNumber(1e21), "1e+21");
   EXPECT_EQ(json::formatNumber(120), "120");
-}
-
-TEST(WriteGate, ServesWaitersInArrivalOrder) {
-  WriteGate gate;
-  ASSERT_TRUE(gate.acquire(100ms));
-  std::vector<int> order;
-  std::mutex orderMu;
-  std::vector<std::thread> waiters;
-  for (int i = 0; i < 4; ++i) {
-    waiters.emplace_back([&, i] {
-      ASSERT_TRUE(gate.acquire(5s));
-      {
-        std::lock_guard lock(orderMu);
-        order.push_back(i);
-      }
-      gate.release();
-    });
-    std::this_thread::sleep_for(30ms);  // let each one queue before the next
-  }
-  EXPECT_FALSE(gate.tryAcquire()) << "a try must not jump the queue";
-  gate.release();
-  for (auto& t : waiters) t.join();
-  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_TRUE(gate.tryAcquire());
-  gate.release();
-}
-
-TEST(WriteGate, AWaiterThatTimesOutGivesUpItsPlace) {
-  WriteGate gate;
-  ASSERT_TRUE(gate.acquire(100ms));
-  EXPECT_FALSE(gate.acquire(50ms));
-  std::atomic<bool> got{false};
-  std::thread later([&] { got = gate.acquire(2s); });
-  std::this_thread::sleep_for(30ms);
-  gate.release();
-  later.join();
-  EXPECT_TRUE(got);
-  gate.release();
 }
 
 }  // namespace
