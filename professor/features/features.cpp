@@ -17,6 +17,7 @@
 #include "professor/features/release_password/release_password.h"
 #include "professor/features/screens/screens.h"
 #include "professor/features/shared_folder/shared_folder.h"
+#include "professor/features/sites/sites.h"
 #include "professor/features/windows/windows.h"
 
 namespace tavelo::professor {
@@ -37,6 +38,7 @@ void registerFeatures(Kernels& kernels) {
   registerSharedFolder(context);
   registerReleasePassword(context);
   registerNetwork(context);
+  registerSites(context);
 }
 
 }  // namespace tavelo::professor

@@ -29,3 +29,13 @@ TEST(ProtoSites, SitesTextForms) {
   };
   for (const auto& c : cases) EXPECT_EQ(formatSitesText(c.blocked, c.exam), c.text);
 }
+
+TEST(ProtoSites, SiteHostIsTheBareHost) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {" HTTPS://Www.Escola.Example:8443/aula?x=1#y ", "www.escola.example"},
+      {"..escola.example..", "escola.example"},
+      {"ftp://Arquivos.Example", "arquivos.example"},
+      {"...", ""},
+  };
+  for (const auto& [entry, host] : cases) EXPECT_EQ(siteHost(entry), host) << entry;
+}
