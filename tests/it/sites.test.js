@@ -1,7 +1,8 @@
 'use strict';
 // Site blocking end to end: the panel's list reaches a real agent's hosts section and browser
 // policies (stand-in), releases lift it and restore it, entries that would add lines to the text
-// are refused, an unchanged text is not applied again after a restart, and "closebrowsers".
+// are refused, an unchanged text is not applied again after a restart, and "closebrowsers"; an
+// exam text allows only its sites and closes the browsers without policies.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
@@ -10,6 +11,7 @@ const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText } = require('./lib/agente');
 const { postJson, waitForAgent } = require('./lib/panel-api');
 const { waitUntil } = require('./lib/wait');
+const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 
 const CHROME_BLOCK = 'SOFTWARE\\Policies\\Google\\Chrome\\URLBlocklist';
 const APPLY_WAIT_MS = 10000;
@@ -91,5 +93,25 @@ describe('site blocking with a real console and a real agent', () => {
     await agent.waitForJournal((e) => e.kind === 'terminate' && e.image === 'brave.exe');
     assert.equal((await agent.journal()).filter((e) => e.kind === 'terminate').length, 1, 'only the browser');
     await agent.waitForLog(/navegadores fechados a pedido do professor/);
+  });
+});
+
+describe('an exam text on a real agent', () => {
+  const started = agentOnFakeConsoleForFile({ sessionHelper: true });
+
+  it('allows only the exam\'s sites and closes other browsers with the student\'s toast', async () => {
+    const { agent, connection } = started;
+    await agent.writeStandin('processes.json', JSON.stringify({ images: ['chrome.exe', 'brave.exe', 'opera.exe'] }));
+    const now = Math.floor(Date.now() / 1000);
+    await connection.send({ t: 'cmd', c: 'sites', text: `#prova ${now + 600}\n#relogio ${now}\nprova.example\n#bloqueio\njogos.example` });
+    await agent.waitForLog(/sites: modo prova, 1 endereco\(s\) liberado\(s\)/, APPLY_WAIT_MS);
+    const journal = await agent.journal();
+    const set = (key, name) => journal.find((e) => e.kind === 'registry' && e.op === 'set' && e.key === key && e.name === name)?.value;
+    assert.equal(set(CHROME_BLOCK, '1000'), '*');
+    assert.equal(set('SOFTWARE\\Policies\\Google\\Chrome\\URLAllowlist', '1000'), 'prova.example');
+    await agent.waitForLog(/modo prova: fechei brave\.exe, opera\.exe/, APPLY_WAIT_MS);
+    await agent.waitForJournal((e) => e.kind === 'janela' && e.cls === 'OrbelaToast' && e.textos?.includes('Modo prova'), APPLY_WAIT_MS);
+    const left = JSON.parse(await agent.readData('standin/processes.json')).images;
+    assert.deepEqual(left, ['chrome.exe']);
   });
 });
