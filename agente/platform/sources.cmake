@@ -30,6 +30,7 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/gdi_measurer.cpp
   ${dir}/win32/gdi_paint.cpp
   ${dir}/win32/hidden_run.cpp
+  ${dir}/win32/hosts_file.cpp
   ${dir}/win32/input_block_hooks.cpp
   ${dir}/win32/native_window.cpp
   ${dir}/win32/wide.cpp
@@ -41,6 +42,7 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/win32_net.cpp
   ${dir}/win32/win32_platform.cpp
   ${dir}/win32/win32_processes.cpp
+  ${dir}/win32/process_terminate.cpp
   ${dir}/win32/win32_random.cpp
   ${dir}/win32/win32_registry.cpp
   ${dir}/win32/win32_screen.cpp

@@ -19,5 +19,6 @@ inline constexpr const char* kScreenshots = "capturas";
 inline constexpr const char* kDeliveries = "entregas";
 inline constexpr const char* kReleasePassword = "senha.json";
 inline constexpr const char* kRegion = "regiao.json";
+inline constexpr const char* kSites = "sites.json";
 
 }  // namespace tavelo::professor::data_names

@@ -18,6 +18,7 @@
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
 #include "professor/features/shared_folder/shared_folder.h"
+#include "professor/features/sites/sites.h"
 #include "professor/features/windows/windows.h"
 
 namespace tavelo::professor {
@@ -39,6 +40,7 @@ void registerFeatures(Kernels& kernels) {
   registerSharedFolder(context);
   registerReleasePassword(context);
   registerNetwork(context);
+  registerSites(context);
 }
 
 }  // namespace tavelo::professor

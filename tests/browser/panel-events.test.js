@@ -85,10 +85,12 @@ describe('panel announcements', { timeout: 120000 }, () => {
     await sleep(8000); // longer than an ordinary notice lives
     assert.equal(await warning.count(), 1);
 
+    const commands = () => asking.messages.filter((m) => m.t === 'cmd').length;
+    const sentBefore = commands();  // what the console pushes to every notebook as it connects
     await room.card(asking).locator('.help-bar button').click();
     await page.waitForFunction(() => document.title === '(1) Tavelo');
     await warning.waitFor({ state: 'detached' });
-    assert.equal(asking.messages.filter((m) => m.t === 'cmd').length, 0, 'answering help sends nothing to the notebook');
+    assert.equal(commands(), sentBefore, 'answering help sends nothing to the notebook');
     assert.deepEqual(await page.evaluate(() => window.beeps), [880]);
   });
 

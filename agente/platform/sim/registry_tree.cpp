@@ -26,6 +26,16 @@ bool eraseMember(Json& object, std::string_view name) {
   return false;
 }
 
+// Names of a key node's members of one kind, sorted without regard to case like Windows lists them.
+std::vector<std::string> memberNames(const Json& keyNode, const char* kind) {
+  std::vector<std::string> names;
+  const Json* members = json::member(keyNode, kind);
+  if (members && members->is_object())
+    for (auto it = members->begin(); it != members->end(); ++it) names.push_back(it.key());
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
+  return names;
+}
+
 }  // namespace
 
 const char* hiveName(Hive hive) {
@@ -98,13 +108,8 @@ bool eraseKey(Json& root, Hive hive, std::string_view key) {
   return keys && eraseMember(*keys, last);
 }
 
-std::vector<std::string> subkeyNames(const Json& keyNode) {
-  std::vector<std::string> names;
-  const Json* keys = json::member(keyNode, "keys");
-  if (keys && keys->is_object())
-    for (auto it = keys->begin(); it != keys->end(); ++it) names.push_back(it.key());
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
-  return names;
-}
+std::vector<std::string> subkeyNames(const Json& keyNode) { return memberNames(keyNode, "keys"); }
+
+std::vector<std::string> valueNames(const Json& keyNode) { return memberNames(keyNode, "values"); }
 
 }  // namespace tavelo::agente::sim::regtree

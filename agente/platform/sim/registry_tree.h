@@ -36,5 +36,7 @@ bool eraseKey(Json& root, Hive hive, std::string_view key);
 
 // Names of the direct subkeys, sorted without regard to case like Windows lists them.
 std::vector<std::string> subkeyNames(const Json& keyNode);
+// Names of the values, in the same order.
+std::vector<std::string> valueNames(const Json& keyNode);
 
 }  // namespace tavelo::agente::sim::regtree

@@ -1,5 +1,6 @@
 // host.json: {"computerName", "knownFolders": {"downloads", "desktop", "startup",
-// "roamingAppData", "temp"}, "localChannel"}; every member optional.
+// "roamingAppData", "temp"}, "localChannel"}; every member optional. The stand-in's hosts file
+// is "hosts" in the state directory; each rewrite is journaled ("hosts").
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,6 +76,26 @@ class Host final : public IHost {
     if (isLoopbackAddress(address)) return address;
     logging::logf("substituto: canal local %s recusado (so 127.0.0.0/8)", escapeForLog(address).c_str());
     return kDefaultChannel;
+  }
+
+  std::string readHostsFile(std::string& text) override {
+    const auto path = state_->path() / "hosts";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      text.clear();
+      return "";
+    }
+    auto content = readFile(path);
+    if (!content) return "nao foi possivel ler " + path.string();
+    text = std::move(*content);
+    return "";
+  }
+
+  std::string writeHostsFile(std::string_view text) override {
+    const auto path = state_->path() / "hosts";
+    if (auto ec = writeFileAtomic(path, text, kModePublic)) return ec.message();
+    state_->journal().append("hosts", {{"bytes", text.size()}});
+    return "";
   }
 
  private:

@@ -1,11 +1,17 @@
 // Processes in the stand-in: Windows tools are only journaled ("run"), raw command lines are
 // really run through /bin/sh ("exec"), and startSelf really starts this executable ("startSelf").
+// The running programs a test pretends are open are processes.json {"images": [...]};
+// terminating one takes it off that list ("terminate").
 #include "agente/platform/sim/posix_child.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/shell_run.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/spawn.h"
 #include "base/files.h"
+#include "base/strings.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace tavelo::agente::sim {
 
@@ -39,8 +45,30 @@ class Processes final : public IProcesses {
     return std::make_unique<PosixChild>(pid);
   }
 
+  std::vector<std::string> terminateByImage(const std::vector<std::string>& images) override {
+    std::lock_guard lock(mu_);
+    auto file = state_->read(kProcessesFile);
+    const json::Json* listed = file ? json::member(*file, "images") : nullptr;
+    if (!listed || !listed->is_array()) return {};
+    json::Json kept = json::Json::array();
+    std::vector<std::string> closed;
+    for (const auto& entry : *listed) {
+      const std::string image = entry.is_string() ? toLower(entry.get<std::string>()) : "";
+      if (std::find(images.begin(), images.end(), image) == images.end()) {
+        kept.push_back(entry);
+        continue;
+      }
+      state_->journal().append("terminate", {{"image", image}});
+      if (std::find(closed.begin(), closed.end(), image) == closed.end()) closed.push_back(image);
+    }
+    if (!closed.empty()) state_->write(kProcessesFile, json::Json{{"images", kept}});
+    return closed;
+  }
+
  private:
+  static constexpr const char* kProcessesFile = "processes.json";
   State state_;
+  std::mutex mu_;  // keeps two terminations from losing each other's changes
 };
 
 }  // namespace

@@ -71,6 +71,13 @@ class Registry final : public IRegistry {
     });
   }
 
+  RegResult valueNames(Hive hive, const std::string& key, std::vector<std::string>& out) override {
+    return withKey(hive, key, [&](Json& node) {
+      out = regtree::valueNames(node);
+      return success();
+    });
+  }
+
   RegResult deleteTree(Hive hive, const std::string& key) override {
     if (keyParts(key).empty()) return failure("a raiz de uma colmeia nao se apaga");
     return change("deleteTree", hive, key, nullptr, [&](Json& root) {

@@ -147,5 +147,16 @@ TEST_F(RegistryContract, KeyAndValueNamesIgnoreCase) {
   EXPECT_EQ(subkeys(base), std::vector<std::string>{});
 }
 
+TEST_F(RegistryContract, ValueNamesListEveryValueOfTheKeyOnly) {
+  ASSERT_TRUE(reg.setString(kHive, key("Lista"), "1000", "a").ok);
+  ASSERT_TRUE(reg.setDword(kHive, key("Lista"), "Outro", 1).ok);
+  ASSERT_TRUE(reg.setString(kHive, key("Lista\\Filha"), "2", "b").ok);
+  std::vector<std::string> names;
+  ASSERT_TRUE(reg.valueNames(kHive, key("Lista"), names).ok);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"1000", "Outro"}));
+  expectNotFound(reg.valueNames(kHive, key("Nenhuma"), names), "missing key");
+}
+
 }  // namespace
 }  // namespace tavelo::agente::contract

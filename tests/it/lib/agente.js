@@ -82,6 +82,7 @@ class Agente {
   start(args) {
     const env = { ...process.env, ProgramData: this.programData };
     delete env.TAVELO_STANDIN;
+    this.exit = null;  // a restarted agent is running again
     this.child = spawn(this.bin, args, { cwd: this.root, env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
     this.child.stdout.setEncoding('utf8').on('data', (chunk) => { this.output += chunk; });
     this.child.stderr.setEncoding('utf8').on('data', (chunk) => { this.output += chunk; });

@@ -11,4 +11,3 @@ registerCardTag(60, (v) => /^core/i.test(v.ed || '') && { text: 'Windows Home', 
 // exemptions); each moves to its capability's script when it lands.
 registerBadge(10, (v) => v.chatNovo > 0 && { cls: 'chat', text: `${v.chatNovo}`, tip: 'Chat|Mensagens novas do aluno.' });
 registerCardTag(70, (v) => v.prova && { text: 'Prova', cls: 'warn' });
-registerCardTag(80, (v) => v.sitesFree && { icon: 'globe', tip: 'Sites liberados|Este notebook não segue a lista de sites bloqueados.' });
