@@ -24,7 +24,10 @@ class SteppedConnection : public net::WsConnection {
                   std::function<void(std::error_code)> done) override {
     inFlight_.push_back({*payload, limit, std::move(done)});
   }
-  void close() override {}
+  // As on a real connection, closing ends the writes in flight with an error.
+  void close() override {
+    while (!inFlight_.empty()) complete(std::make_error_code(std::errc::operation_canceled));
+  }
 
   // What is being written now ("" when nothing is).
   std::string current() const { return inFlight_.empty() ? "" : inFlight_.front().payload; }
@@ -73,6 +76,9 @@ std::shared_ptr<const std::string> frame() { return std::make_shared<const std::
 
 struct Fixture {
   explicit Fixture(WriterLimits limits = {}) : writer(std::make_shared<NotebookWriter>(conn, "NB-1", limits)) {}
+  // A write left in flight holds the writer through its completion; the connection going away
+  // releases it, as it does in the console.
+  ~Fixture() { conn->close(); }
   std::shared_ptr<SteppedConnection> conn = std::make_shared<SteppedConnection>();
   std::shared_ptr<NotebookWriter> writer;
 };
