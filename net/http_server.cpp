@@ -23,6 +23,7 @@
 
 #include "net/detail.h"
 #include "net/http_server.h"
+#include "net/request_reading.h"
 
 namespace tavelo::net {
 
@@ -32,46 +33,10 @@ using asio::awaitable;
 constexpr auto kAwait = asio::as_tuple(asio::use_awaitable);
 
 // ---------------------------------------------------------------------------------------------
-// Request/response helpers
-
-namespace {
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
-
-std::string_view HttpRequest::header(std::string_view name) const {
-  for (const auto& [k, v] : headers) {
-    if (equalsIgnoreCase(k, name)) return v;
-  }
-  return {};
-}
-
-HttpResponse HttpResponse::text(int status, std::string body) {
-  HttpResponse r;
-  r.status = status;
-  r.contentType = "text/plain; charset=utf-8";
-  r.body = std::make_shared<const std::string>(std::move(body));
-  return r;
-}
-
-HttpResponse HttpResponse::json(std::string body, int status) {
-  HttpResponse r;
-  r.status = status;
-  r.contentType = "application/json; charset=utf-8";
-  r.body = std::make_shared<const std::string>(std::move(body));
-  return r;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Server
 
 namespace {
 
-constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 constexpr std::size_t kReadBufferLimit = 64 * 1024;  // a header, or one step of a body
 constexpr Millis kLingerTime{500};     // after refusing a body: let the client read our reply
 constexpr Millis kAcceptRetry{100};
@@ -165,7 +130,7 @@ struct HttpServer::Impl {
   bool listening = false;
   std::atomic<bool> serving{false};
 
-  using Parser = http::request_parser<http::string_body>;
+  using Parser = RequestParser;
   enum class BodyRead { complete, tooLarge, broken };
   // How a request ended the exchange: the connection stays for the next one, or closes (after a
   // moment of draining when a body was refused).
@@ -190,8 +155,6 @@ struct HttpServer::Impl {
   static void spawnConnection(const std::shared_ptr<State>& st, Tcp::socket socket);
   static bool makeRoom(State& st);
   static std::uint64_t registerLive(State& st, const std::shared_ptr<HttpConn>& c);
-  static void fillRequest(HttpRequest& req, const http::request<http::string_body>& head,
-                          const std::string& remoteIp);
   static HttpResponse errorResponse(boost::system::error_code ec);
 };
 
@@ -242,24 +205,9 @@ std::uint64_t HttpServer::Impl::registerLive(State& st, const std::shared_ptr<Ht
   });
 }
 
-void HttpServer::Impl::fillRequest(HttpRequest& req, const http::request<http::string_body>& head,
-                                   const std::string& remoteIp) {
-  req.method.assign(head.method_string().data(), head.method_string().size());
-  req.target.assign(head.target().data(), head.target().size());
-  const auto q = req.target.find('?');
-  req.path = req.target.substr(0, q);
-  if (q != std::string::npos) req.query = req.target.substr(q + 1);
-  req.headers.reserve(static_cast<std::size_t>(std::distance(head.begin(), head.end())));
-  for (const auto& field : head) {
-    req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-  }
-  req.remoteIp = remoteIp;
-}
-
 HttpResponse HttpServer::Impl::errorResponse(boost::system::error_code ec) {
-  return ec == http::error::header_limit
-             ? HttpResponse::text(431, "Request Header Fields Too Large\n")
-             : HttpResponse::text(400, "Bad Request\n");
+  return headerErrorStatus(ec) == 431 ? HttpResponse::text(431, "Request Header Fields Too Large\n")
+                                      : HttpResponse::text(400, "Bad Request\n");
 }
 
 // The handler's response; an exception it lets escape becomes a 500.
@@ -323,8 +271,7 @@ awaitable<bool> HttpServer::Impl::awaitNextRequest(const HttpLimits& limits, Htt
 // at least in part is answered (400/431) before the caller closes. False when there is no request.
 awaitable<bool> HttpServer::Impl::readHeader(const HttpLimits& limits, HttpConn& c,
                                              beast::flat_buffer& buffer, Parser& parser) {
-  parser.header_limit(kHeaderLimit);
-  parser.body_limit(boost::none);  // decided per path once the header is known
+  prepareHeaderRead(parser);
   c.deadline.expireAfter(limits.headerTime);
   auto [hec, hn] = co_await http::async_read_header(c.socket, buffer, parser, kAwait);
   if (!hec) co_return true;
@@ -342,7 +289,7 @@ awaitable<HttpServer::Impl::BodyRead> HttpServer::Impl::readBody(const HttpLimit
                                                                  beast::flat_buffer& buffer,
                                                                  Parser& parser, std::size_t limit) {
   if (parser.is_done()) co_return BodyRead::complete;
-  if (auto len = parser.content_length(); len && *len > limit) co_return BodyRead::tooLarge;
+  if (declaresBodyOver(parser, limit)) co_return BodyRead::tooLarge;
   if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
     static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
     c.deadline.expireAfter(limits.stallTime);
@@ -372,13 +319,13 @@ awaitable<HttpServer::Impl::Exchange> HttpServer::Impl::serveRequest(State& st, 
 
   auto& head = parser.get();
   const unsigned version = head.version() == 10 ? 10 : 11;
-  if (parser.chunked()) {
+  if (headerRefusal(parser) == 411) {
     const HttpResponse refusal = HttpResponse::text(411, "Length Required\n");
     co_await writeResponse(c, refusal, version, false, false, st.limits.stallTime);
     co_return Exchange::closeAfterRefusedBody;
   }
   HttpRequest req;
-  fillRequest(req, head, remoteIp);
+  fillRequest(req, parser, remoteIp);
   const bool isHead = head.method() == http::verb::head;
 
   const std::size_t limit = st.handler.bodyLimit(req.path);

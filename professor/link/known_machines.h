@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "professor/link/registry.h"
+#include "professor/link/machines_file.h"
 #include "professor/link/poster.h"
+#include "professor/link/registry.h"
 
 namespace tavelo::professor {
 
@@ -30,10 +31,5 @@ class KnownMachines {
   std::mutex saveMu_;
   std::atomic<bool> pending_{false};
 };
-
-// The file's text for these records (identifier order, every key present).
-std::string formatMachines(const std::vector<AgentPtr>& agents);
-// Offline records from the file's text; nothing for a damaged text.
-std::vector<AgentPtr> parseMachines(std::string_view text);
 
 }  // namespace tavelo::professor

@@ -49,6 +49,13 @@ TEST(KnownMachines, WritesEveryKeyAndReadsItBack) {
   EXPECT_TRUE(parseMachines("nao e json").empty());
 }
 
+TEST(KnownMachines, ASeenTimeBeyondTheClockReadsAsNeverSeen) {
+  const auto agents = parseMachines(R"({"a": {"host": "pc1", "seen": 99999999999999}, "b": {"seen": -99999999999999}})");
+  ASSERT_EQ(agents.size(), 2u);
+  for (const AgentPtr& agent : agents) agent->with([](AgentState& s) { EXPECT_EQ(s.lastSeen, TimePoint{}); });
+  agents[0]->with([](AgentState& s) { EXPECT_EQ(s.info.Host, "pc1"); });
+}
+
 TEST(KnownMachines, FoldsSavesAskedWhileOneIsPending) {
   TempDir dir;
   Registry registry;

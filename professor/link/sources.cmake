@@ -4,6 +4,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/hello_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub.cpp
   ${CMAKE_CURRENT_LIST_DIR}/known_machines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machines_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_id_limit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notebook_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
