@@ -19,7 +19,7 @@ constexpr std::string_view kHelloType = "hello";
 // Logs why a message closes its connection; returns false for the caller to pass on.
 bool refuseOversized(const LinkInfo& link, std::string_view what, std::size_t size) {
   logging::logf("mensagem grande demais de %s (%s): %s com %zu bytes, conexao fechada", escapeForLog(link.host).c_str(),
-                link.ip.c_str(), escapeControls(cutUtf8(what, kLoggedTypeCap)).c_str(), size);
+                link.ip.c_str(), escapeForLog(what, kLoggedTypeCap).c_str(), size);
   return false;
 }
 
