@@ -22,6 +22,9 @@ describe('/api/cmd', () => {
   before(async () => {
     professor = await Professor.launch({ seed });
     [a, b] = await Promise.all([connectNotebook(professor, { name: 'LAB-A' }), connectNotebook(professor, { name: 'LAB-B' })]);
+    // The settings pushed on connect come from a worker and may trail the registration: counts
+    // start once they are in.
+    await waitUntil(() => [a, b].every((nb) => nb.messages.some((m) => m.c === 'sites')), { what: 'the pushes on connect' });
   });
 
   after(async () => {
