@@ -44,6 +44,7 @@ class DiscardingSession : public tavelo::net::WsSession {
       counts_.frames.fetch_add(1, std::memory_order_relaxed);
     return true;
   }
+  void onOversized(std::size_t, tavelo::net::MessageKind) override {}
   void onClose() override {}
 
  private:

@@ -180,7 +180,7 @@ awaitable<bool> WsServer::Impl::upgrade(State& st, WsConn& c) {
   }
   auto& req = parser.get();
   if (!co_await admit(st, c, req)) co_return false;
-  c.ws.read_message_max(st.options.maxMessage);
+  c.ws.read_message_max(0);  // the read loop's buffer holds the cap, so the session hears of it
   c.ws.auto_fragment(false);
   auto [aec] = co_await c.ws.async_accept(req, kAwait);
   if (aec) {
@@ -211,15 +211,19 @@ awaitable<bool> WsServer::Impl::admit(State& st, WsConn& c, const UpgradeRequest
 
 // Phase 3: messages to the session until either side ends, each read bounded by readLimit.
 // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
+// The buffer's own limit is the message cap: a message that outgrows it ends the read with
+// buffer_overflow, which (unlike the stream's message limit, whose close handshake may replace
+// its error) lets the session hear why the connection ends.
 awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session) {
-  beast::flat_buffer rbuf;
+  beast::flat_buffer rbuf(opt.maxMessage);
   for (;;) {
     c.deadline.expireAfter(opt.readLimit);  // counted from the start of this read
     auto [ec, size] = co_await c.ws.async_read(rbuf, kAwait);
+    const MessageKind kind = c.ws.got_text() ? MessageKind::text : MessageKind::binary;
+    if (ec == websocket::error::buffer_overflow) session.onOversized(rbuf.size(), kind);
     if (ec) break;
     const auto data = rbuf.cdata();
-    const bool more = session.onMessage(std::string_view(static_cast<const char*>(data.data()), data.size()),
-                                        c.ws.got_text() ? MessageKind::text : MessageKind::binary);
+    const bool more = session.onMessage(std::string_view(static_cast<const char*>(data.data()), data.size()), kind);
     rbuf.consume(rbuf.size());
     if (rbuf.capacity() > kShrinkReadBufferAbove) rbuf.shrink_to_fit();
     if (!more) break;

@@ -62,6 +62,9 @@ class WsSession {
   virtual ~WsSession() = default;
   // Returns false to close the connection.
   virtual bool onMessage(std::string_view payload, MessageKind kind) = 0;
+  // A message grew past the server's message cap: it was read only up to the cap (`sizeSoFar`)
+  // and the connection closes.
+  virtual void onOversized(std::size_t sizeSoFar, MessageKind kind) = 0;
   // Called once when the connection has ended, whatever the cause.
   virtual void onClose() = 0;
 };

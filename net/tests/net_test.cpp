@@ -62,6 +62,7 @@ struct TestHandler : WsHandler {
       }
       return true;
     }
+    void onOversized(std::size_t sizeSoFar, MessageKind) override { h.oversizedAt = sizeSoFar; }
     void onClose() override { h.closes++; }
     TestHandler& h;
     std::shared_ptr<WsConnection> conn;
@@ -97,6 +98,7 @@ struct TestHandler : WsHandler {
   bool echo = true;
   std::string refuseUnless;  // when set, targets without it are refused with 403
   std::atomic<int> checks{0}, opens{0}, closes{0}, messages{0};
+  std::atomic<std::size_t> oversizedAt{0};
   std::error_code ioWrite;
   std::mutex mu;
   std::vector<UpgradeRequest> requests;
@@ -273,6 +275,7 @@ TEST_F(WsTest, OversizeMessageEndsConnection) {
   EXPECT_TRUE(d.connection->read(p, k));  // the server ended the connection
   EXPECT_TRUE(eventually([&] { return handler.closes == 1; }));
   EXPECT_EQ(handler.messages, 1);
+  EXPECT_EQ(handler.oversizedAt, 1024u) << "the session hears of the message it did not get";
 }
 
 TEST_F(WsTest, WriteToStalledPeerTimesOutClosesAndRefusesConcurrentWrite) {

@@ -17,9 +17,10 @@ constexpr std::size_t kLoggedTypeCap = 32;
 constexpr std::string_view kHelloType = "hello";
 
 // Logs why a message closes its connection; returns false for the caller to pass on.
-bool refuseOversized(const LinkInfo& link, std::string_view what, std::size_t size) {
-  logging::logf("mensagem grande demais de %s (%s): %s com %zu bytes, conexao fechada", escapeForLog(link.host).c_str(),
-                link.ip.c_str(), escapeForLog(what, kLoggedTypeCap).c_str(), size);
+// `size` is the message's whole size, or with `cut` the part read before the listener stopped.
+bool refuseOversized(const LinkInfo& link, std::string_view what, std::size_t size, bool cut = false) {
+  logging::logf("mensagem grande demais de %s (%s): %s com %s%zu bytes, conexao fechada", escapeForLog(link.host).c_str(),
+                link.ip.c_str(), escapeForLog(what, kLoggedTypeCap).c_str(), cut ? "mais de " : "", size);
   return false;
 }
 
@@ -52,6 +53,10 @@ class AgentHub::Link : public net::WsSession {
     info_.host = bounded.Host;
     agent_ = hub_.registerHello(conn_, bounded);
     return agent_ != nullptr;
+  }
+
+  void onOversized(std::size_t sizeSoFar, net::MessageKind kind) override {
+    (void)refuseOversized(info_, kind == net::MessageKind::text ? "texto" : "binario", sizeSoFar, true);
   }
 
   void onClose() override {
@@ -108,7 +113,19 @@ bool AgentHub::admitNewId(const std::string& id, const std::string& ip) {
   if (registry_.find(id)) return true;
   const NewIdLimit::Verdict verdict = newIds_.admit(ip, NewIdLimit::SteadyClock::now());
   if (verdict.firstRefusal) logging::logf("hello recusado de %s: identificadores novos demais (outros recusados sem aviso por um minuto)", ip.c_str());
-  return verdict.admitted;
+  return verdict.admitted && makeRoomForNewId(ip);
+}
+
+bool AgentHub::makeRoomForNewId(const std::string& ip) {
+  if (registry_.size() < kKnownNotebooksLimit) return true;
+  AgentPtr forgotten = registry_.removeLongestOffline();
+  if (!forgotten) {
+    logging::logf("hello recusado de %s: %zu notebooks conhecidos, todos online", ip.c_str(), kKnownNotebooksLimit);
+    return false;
+  }
+  logging::logf("notebook %s esquecido para dar lugar a um novo (limite de %zu conhecidos)",
+                forgotten->id().substr(0, 8).c_str(), kKnownNotebooksLimit);
+  return true;
 }
 
 AgentPtr AgentHub::registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello) {

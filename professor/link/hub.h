@@ -69,6 +69,7 @@ class AgentHub : public net::WsHandler {
 
   // Nothing when the hello is refused (the connection is then closed).
   AgentPtr registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello);
+  bool makeRoomForNewId(const std::string& ip);
   bool admitNewId(const std::string& id, const std::string& ip);
   void unregister(const AgentPtr& agent, const std::shared_ptr<net::WsConnection>& conn, const LinkInfo& link);
   // False when the message is over its cap and the connection must close.

@@ -13,6 +13,9 @@
 namespace tavelo::professor {
 
 inline constexpr int kNewIdsPerMinute = 60;
+// Records the console keeps (and saves in its list of known notebooks), far above any school's
+// count; a new identifier past it replaces the notebook that has been offline longest.
+inline constexpr std::size_t kKnownNotebooksLimit = 2000;
 
 class NewIdLimit {
  public:

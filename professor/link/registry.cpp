@@ -96,6 +96,28 @@ bool Registry::erase(const std::string& id) {
   return agents_.erase(id) > 0;
 }
 
+std::size_t Registry::size() const {
+  std::shared_lock lock(mu_);
+  return agents_.size();
+}
+
+AgentPtr Registry::removeLongestOffline() {
+  std::unique_lock lock(mu_);
+  auto oldest = agents_.end();
+  TimePoint oldestSeen = TimePoint::max();
+  for (auto it = agents_.begin(); it != agents_.end(); ++it) {
+    const auto seen = it->second->with([](const AgentState& s) { return s.conn ? TimePoint::max() : s.lastSeen; });
+    if (seen < oldestSeen) {  // online records count as seen at the end of time: never chosen
+      oldest = it;
+      oldestSeen = seen;
+    }
+  }
+  if (oldest == agents_.end()) return nullptr;
+  AgentPtr removed = std::move(oldest->second);
+  agents_.erase(oldest);
+  return removed;
+}
+
 std::vector<AgentPtr> Registry::all() const {
   std::shared_lock lock(mu_);
   std::vector<AgentPtr> out;

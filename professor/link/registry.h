@@ -89,6 +89,9 @@ class Registry {
   // Inserts a record loaded from the known-notebooks file unless the id is already known.
   void insert(AgentPtr agent);
   bool erase(const std::string& id);
+  std::size_t size() const;
+  // Removes and returns the offline record seen longest ago; null when every record is online.
+  AgentPtr removeLongestOffline();
   // Every record, in identifier order.
   std::vector<AgentPtr> all() const;
   // The records of the listed identifiers, in list order (a repeated identifier repeats its

@@ -104,3 +104,20 @@ TEST(AgentSend, ANewConnectionGetsAFreshWriterAndTheOldQueueIsDropped) {
 }
 
 }  // namespace
+
+TEST(Registry, MakesRoomByForgettingTheNotebookOfflineLongest) {
+  Registry registry;
+  const auto seenAt = [&](const std::string& id, int second, bool online) {
+    registry.findOrCreate(id)->with([&](AgentState& s) {
+      s.lastSeen = TimePoint(std::chrono::seconds(second));
+      if (online) s.conn = std::make_shared<FakeConnection>();
+    });
+  };
+  seenAt("live-longest", 1, true);  // online records are never chosen, however old
+  seenAt("offline-old", 5, false);
+  seenAt("offline-new", 9, false);
+  ASSERT_EQ(registry.removeLongestOffline()->id(), "offline-old");
+  ASSERT_EQ(registry.removeLongestOffline()->id(), "offline-new");
+  EXPECT_EQ(registry.removeLongestOffline(), nullptr);
+  EXPECT_EQ(registry.size(), 1u);
+}

@@ -153,3 +153,31 @@ describe('panel screens API', () => {
     });
   });
 });
+
+describe('frames of notebooks gone offline', () => {
+  const room = useConsole();
+  const FRAME_BYTES = 2 * 1024 * 1024 - 1; // the largest frame a notebook may send
+  const KEPT = 32; // as many as fit in the console's 64 MiB for offline frames
+  const GONE = 8;
+
+  async function frameStatus(id) {
+    return (await room.professor.http('GET', `/api/frame?id=${id}`)).status;
+  }
+
+  it('keeps the newest within a budget, so made-up notebooks cannot fill the memory', async () => {
+    const ids = [];
+    for (let i = 0; i < KEPT + GONE; i += 1) {
+      const nb = await room.connect({ name: `RASTRO-${i}` });
+      nb.sendBinary(1, Buffer.alloc(FRAME_BYTES, i));
+      await waitUntil(async () => (await frameStatus(nb.id)) === 200, { what: `frame ${i} stored` });
+      await nb.close();
+      await waitForAgent(room.professor, nb.id, (a) => !a.online, `notebook ${i} offline`);
+      ids.push(nb.id);
+    }
+    await waitUntil(async () => (await frameStatus(ids[GONE - 1])) === 404, { what: 'the oldest frames dropped' });
+    const statuses = await Promise.all(ids.map(frameStatus));
+    assert.deepEqual(statuses, [...Array(GONE).fill(404), ...Array(KEPT).fill(200)]);
+    const oldest = await waitForAgent(room.professor, ids[0]);
+    assert.ok(oldest.ageMs > 1e12, 'a dropped frame reads as no frame on the card');
+  });
+});

@@ -1,6 +1,7 @@
 target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/capture_mode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/offline_frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp
 )
@@ -10,6 +11,7 @@ professor_page_scripts(
   ${CMAKE_CURRENT_LIST_DIR}/web/live_view.js
 )
 list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/offline_frames_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshots_test.cpp
 )
