@@ -5,6 +5,7 @@
 // and lists its windows.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs/promises');
 const { FakeConsole } = require('../it/lib/fake-console');
 const { Professor } = require('../it/lib/professor');
 const { agentCfgText } = require('../it/lib/agente');
@@ -12,7 +13,7 @@ const { postJson, waitForAgent, getBytes } = require('../it/lib/panel-api');
 const { jpegSize } = require('../it/lib/jpeg-size');
 const { logLine } = require('../it/lib/log-line');
 const { waitUntil } = require('../it/lib/wait');
-const { WineAgent, runTool, startProgram } = require('./lib/wine-agent');
+const { WineAgent, runTool, startProgram, agentExe } = require('./lib/wine-agent');
 
 // Wine's first start of a program, the helper's start and a thumbnail pause, on a loaded machine.
 const START_MS = 30000;
@@ -31,6 +32,18 @@ function recordPlaintext(fake) {
 
 const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 0,
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `a ${windowClass} window` });
+
+// The subsystem field of the program's PE header: 2 is a GUI program, 3 a console one.
+const IMAGE_SUBSYSTEM_WINDOWS_GUI = 2;
+function peSubsystem(image) {
+  const pe = image.readUInt32LE(0x3c);
+  assert.equal(image.toString('latin1', pe, pe + 4), 'PE\0\0');
+  return image.readUInt16LE(pe + 24 + 68);  // after the signature and file header, in the optional header
+}
+
+it('agente.exe is a GUI program, so no console window ever opens on a student\'s desktop', async () => {
+  assert.equal(peSubsystem(await fs.readFile(agentExe())), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+});
 
 describe('agente.exe against a console the test plays', () => {
   let fake;
@@ -67,6 +80,12 @@ describe('agente.exe against a console the test plays', () => {
     await connection.send({ t: 'cmd', c: 'exec', k: 'j1', text: 'echo oi& exit /b 3' });
     const { msg } = await connection.waitForMsg((m) => m.t === 'execout' && m.k === 'j1', 15000);
     assert.deepEqual(msg, { t: 'execout', k: 'j1', text: 'oi\r\n', d: 3 });
+  });
+
+  it('comes back after the console drops it', { timeout: START_MS + 5000 }, async () => {
+    (await fake.waitForConnection(0)).terminate();
+    const again = await fake.waitForConnection(1, START_MS);
+    await again.hello(START_MS);
   });
 });
 
@@ -122,6 +141,13 @@ describe('agente.exe against the real console', () => {
   it('shows the teacher\'s notice', { timeout: FRAME_MS + 5000 }, async () => {
     assert.equal((await command('msg', { text: 'Olhem para a frente' })).status, 200);
     await windowShown(NOTICE_CLASS);
+  });
+
+  it('passes a help request from the desktop shortcut to the console, with its toast', { timeout: 2 * FRAME_MS }, async () => {
+    const asked = agent.runRole(['-ajuda']);
+    await waitForAgent(professor, id, (a) => a.help, 'the help request listed');
+    await windowShown(TOAST_CLASS);
+    assert.equal(await asked, 0, 'the request reports success');
   });
 
   it('answers the window list with the student\'s programs', { timeout: 2 * FRAME_MS + 5000 }, async () => {

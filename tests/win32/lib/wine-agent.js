@@ -25,6 +25,10 @@ function wineEnv() {
   return { ...process.env, WINEPREFIX: PREFIX, WINEDEBUG: '-all', WINEDLLOVERRIDES: 'mscoree,mshtml=', WINEARCH: 'win64' };
 }
 
+function agentExe() {
+  return path.join(BUILD, 'agente.exe');
+}
+
 // Ends every process of the prefix (the agent, its helper, test tools).
 async function stopWine() {
   await run(WINESERVER, ['-k'], { env: wineEnv(), timeout: TOOL_TIMEOUT_MS }).catch(() => {});
@@ -82,7 +86,7 @@ class WineAgent {
     await stopWine();
     for (const data of [DATA_DIR, SERVICE_DATA_DIR]) await fs.rm(data, { recursive: true, force: true });
     const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-wine-agent-'));
-    await fs.copyFile(path.join(BUILD, 'agente.exe'), path.join(dir, 'agente.exe'));
+    await fs.copyFile(agentExe(), path.join(dir, 'agente.exe'));
     await fs.writeFile(path.join(dir, 'agente.cfg'), cfgText);
     return dir;
   }
@@ -109,6 +113,11 @@ class WineAgent {
     return runWine(['sc', 'stop', SERVICE]);
   }
 
+  // Runs this agent's program again in another role (-ajuda, say) to its end; resolves its exit code.
+  async runRole(args) {
+    return (await runWine([path.join(this.dir, 'agente.exe'), ...args])).code;
+  }
+
   async log(name = 'agente.log') {
     return fs.readFile(path.join(this.dataDir, name), 'utf8').catch(() => '');
   }
@@ -131,4 +140,4 @@ class WineAgent {
   }
 }
 
-module.exports = { WineAgent, runTool, startProgram, stopWine };
+module.exports = { WineAgent, agentExe, runTool, startProgram, stopWine };
