@@ -192,6 +192,7 @@ describe('agente.exe as a service of Wine\'s service manager', () => {
     assert.equal(await agent.serviceState(), 'RUNNING');
     await agent.waitForLog(/^\S+ \S+ auxiliar iniciado na sessao \d+$/m, START_MS);
     await agent.waitForLog(logLine('auxiliar conectado'), START_MS);
+    assert.doesNotMatch(await agent.log(), /pasta de dados:/, 'the data folders took their access rules');
     await stopsCleanly();
     await connection.closed;
   });
