@@ -27,6 +27,29 @@ class Descriptor {
   PSECURITY_DESCRIPTOR sd_ = nullptr;
 };
 
+// Whether `folder` belongs to SYSTEM or the Administrators. Someone else (a student who made the
+// folder before the agent was installed) would keep the owner's right to change its rules.
+bool ownedBySystem(const std::wstring& folder) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                            nullptr, &sd) != ERROR_SUCCESS)
+    return false;
+  const bool trusted = owner && (IsWellKnownSid(owner, WinLocalSystemSid) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid));
+  LocalFree(sd);
+  return trusted;
+}
+
+// Gives the folder to SYSTEM (the service runs as SYSTEM, which may take ownership).
+std::string takeOwnership(std::wstring& folder) {
+  unsigned char system[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof system;
+  if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, system, &size)) return lastErrorText("CreateWellKnownSid");
+  const DWORD rc =
+      SetNamedSecurityInfoW(folder.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, system, nullptr, nullptr, nullptr);
+  return rc == ERROR_SUCCESS ? "" : errorText("SetNamedSecurityInfoW (dono)", rc);
+}
+
 }  // namespace
 
 std::string applyFolderAccess(const std::filesystem::path& folder, const wchar_t* sddl) {
@@ -49,7 +72,7 @@ std::string applyFolderAccess(const std::filesystem::path& folder, const wchar_t
                                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
                                          nullptr, dacl, nullptr);
   if (rc != ERROR_SUCCESS) return errorText("SetNamedSecurityInfoW", rc);
-  return "";
+  return ownedBySystem(path) ? "" : takeOwnership(path);
 }
 
 }  // namespace tavelo::agente::win32

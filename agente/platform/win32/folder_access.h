@@ -15,8 +15,9 @@ inline constexpr const wchar_t* kDataFolderAccess = L"D:P(A;OICI;FA;;;SY)(A;OICI
 inline constexpr const wchar_t* kLogsFolderAccess =
     L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1200a3;;;BU)(A;OIIO;0x1301bf;;;CO)";
 
-// Creates `folder` with `sddl` as its rules, or replaces the rules of the existing folder. An
-// error text, empty on success.
+// Creates `folder` with `sddl` as its rules, or replaces the rules of the existing folder and,
+// when someone else than SYSTEM or the Administrators owns it, gives it to SYSTEM (which needs
+// the service's rights). An error text, empty on success.
 std::string applyFolderAccess(const std::filesystem::path& folder, const wchar_t* sddl);
 
 }  // namespace tavelo::agente::win32
