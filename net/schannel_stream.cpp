@@ -37,7 +37,7 @@ asio::awaitable<boost::system::error_code> SchannelStream::readMore() {
   co_return ec;
 }
 
-asio::awaitable<boost::system::error_code> SchannelStream::clientHandshake(std::string serverName) {
+asio::awaitable<boost::system::error_code> SchannelStream::clientHandshake(const std::string& serverName) {
   std::string token;
   auto step = session_.startClient(serverName, token);
   for (;;) {

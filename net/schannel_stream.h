@@ -39,7 +39,7 @@ class SchannelStream {
   next_layer_type& next_layer() { return socket_; }
   lowest_layer_type& lowest_layer() { return socket_.lowest_layer(); }
 
-  asio::awaitable<boost::system::error_code> clientHandshake(std::string serverName);
+  asio::awaitable<boost::system::error_code> clientHandshake(const std::string& serverName);
   std::string peerCertificateDer() { return session_.peerCertificateDer(); }
 
   template <class MutableBuffers, class Token>

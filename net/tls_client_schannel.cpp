@@ -9,7 +9,8 @@ namespace tavelo::net {
 
 std::shared_ptr<TlsContext> makeClientTls(int minTlsVersion, std::string& error) {
   // Schannel's classic credentials speak TLS 1.2 on every Windows 10 and 11 build; TLS 1.3 needs
-  // the newer credential form, so a floor above 1.2 is refused rather than silently lowered.
+  // the newer credential form, so a floor above 1.2 is refused rather than silently lowered (a
+  // lower floor still gets TLS 1.2 alone).
   if (minTlsVersion > 0x0303) {
     error = "versao minima de TLS invalida";
     return nullptr;
@@ -20,7 +21,7 @@ std::shared_ptr<TlsContext> makeClientTls(int minTlsVersion, std::string& error)
 }
 
 asio::awaitable<boost::system::error_code> clientHandshake(TlsStream& stream, const std::string& serverName) {
-  co_return co_await stream.clientHandshake(serverName);
+  return stream.clientHandshake(serverName);
 }
 
 std::string peerCertificateDer(TlsStream& stream) { return stream.peerCertificateDer(); }
