@@ -18,6 +18,7 @@ const { WineAgent, runTool, startProgram, agentExe } = require('./lib/wine-agent
 // Wine's first start of a program, the helper's start and a thumbnail pause, on a loaded machine.
 const START_MS = 30000;
 const FRAME_MS = 15000;
+const HEARTBEAT_MS = 12000;  // one every 10 s
 const PIN_REFUSED = 'desconectado do professor: certificado do professor nao confere com o fixado em agente.cfg';
 const BLOCK_CLASS = 'OrbelaBloqueio';
 const TOAST_CLASS = 'OrbelaToast';
@@ -86,6 +87,11 @@ describe('agente.exe against a console the test plays', () => {
     (await fake.waitForConnection(0)).terminate();
     const again = await fake.waitForConnection(1, START_MS);
     await again.hello(START_MS);
+  });
+
+  it('keeps the link alive with heartbeats', { timeout: HEARTBEAT_MS + 5000 }, async () => {
+    const connection = await fake.waitForConnection(1);
+    await connection.waitForMsg((m) => m.t === 'hb', HEARTBEAT_MS);
   });
 });
 
