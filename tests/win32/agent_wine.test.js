@@ -33,6 +33,8 @@ function recordPlaintext(fake) {
 
 const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 0,
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `a ${windowClass} window` });
+const windowGone = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 1,
+  { timeoutMs: FRAME_MS, intervalMs: 500, what: `no ${windowClass} window` });
 
 // The subsystem field of the program's PE header: 2 is a GUI program, 3 a console one.
 const IMAGE_SUBSYSTEM_WINDOWS_GUI = 2;
@@ -149,7 +151,8 @@ describe('agente.exe against the real console', () => {
     await windowShown(NOTICE_CLASS);
   });
 
-  it('passes a help request from the desktop shortcut to the console, with its toast', { timeout: 2 * FRAME_MS }, async () => {
+  it('passes a help request from the desktop shortcut to the console, with its toast', { timeout: 3 * FRAME_MS }, async () => {
+    await windowGone(TOAST_CLASS);  // the release's toast has had its time
     const asked = agent.runRole(['-ajuda']);
     await waitForAgent(professor, id, (a) => a.help, 'the help request listed');
     await windowShown(TOAST_CLASS);
