@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,13 +23,8 @@ struct Rules {
   int others = 0;                                       // allow entries for anyone else
 };
 
-Rules rulesOf(const fs::path& path) {
+Rules rulesIn(PSECURITY_DESCRIPTOR sd, PACL dacl) {
   Rules rules;
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  PACL dacl = nullptr;
-  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-                            &sd) != ERROR_SUCCESS)
-    return rules;
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
   GetSecurityDescriptorControl(sd, &control, &revision);
@@ -46,8 +42,68 @@ Rules rulesOf(const fs::path& path) {
     }
     if (!known) ++rules.others;
   }
+  return rules;
+}
+
+// The rules a file or folder has, as the system reads them back.
+Rules rulesOf(const fs::path& path) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  PACL dacl = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &sd) != ERROR_SUCCESS)
+    return {};
+  Rules rules = rulesIn(sd, dacl);
   LocalFree(sd);
   return rules;
+}
+
+// The rules a plan names, as the system parses them.
+Rules planned(const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr)) return {};
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+  Rules rules = rulesIn(sd, dacl);
+  LocalFree(sd);
+  return rules;
+}
+
+ACCESS_MASK allowedTo(const Rules& rules, WELL_KNOWN_SID_TYPE who) {
+  auto it = rules.allowed.find(who);
+  return it == rules.allowed.end() ? 0 : it->second;
+}
+
+// SYSTEM and the Administrators hold everything; nobody outside the well-known accounts is named.
+void expectAdministered(const Rules& rules) {
+  EXPECT_TRUE(rules.protectedFromParent);
+  EXPECT_EQ(rules.others, 0);
+  for (auto who : {WinLocalSystemSid, WinBuiltinAdministratorsSid})
+    EXPECT_EQ(allowedTo(rules, who) & FILE_ALL_ACCESS, static_cast<ACCESS_MASK>(FILE_ALL_ACCESS)) << who;
+}
+
+// Users may list the logs and add files there, never a subfolder (a link's home), never delete
+// or re-own what is there, never change the rules.
+void expectLogsRules(const Rules& rules) {
+  expectAdministered(rules);
+  const ACCESS_MASK users = allowedTo(rules, WinBuiltinUsersSid);
+  EXPECT_TRUE(users & FILE_ADD_FILE);
+  const ACCESS_MASK forbiddenRights[] = {FILE_ADD_SUBDIRECTORY, FILE_DELETE_CHILD, DELETE, WRITE_DAC, WRITE_OWNER};
+  for (ACCESS_MASK forbidden : forbiddenRights) EXPECT_FALSE(users & forbidden) << std::hex << forbidden;
+}
+
+// Users only read the data folder.
+void expectDataRules(const Rules& rules) {
+  expectAdministered(rules);
+  const ACCESS_MASK users = allowedTo(rules, WinBuiltinUsersSid);
+  EXPECT_TRUE(users & FILE_LIST_DIRECTORY);
+  EXPECT_EQ(users & (FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC), 0u);
+  EXPECT_EQ(allowedTo(rules, WinCreatorOwnerSid), 0u);
+}
+
+TEST(FolderAccessPlan, GivesUsersOnlyWhatTheHelperNeeds) {
+  expectLogsRules(planned(kLogsFolderAccess));
+  expectDataRules(planned(kDataFolderAccess));
 }
 
 // Wine takes access lists without keeping them (it reads back rules made from the Unix mode), so
@@ -67,34 +123,24 @@ class FolderAccess : public testing::Test {
   fs::path root;
 };
 
-TEST_F(FolderAccess, LogsFolderLetsUsersAddFilesButNotReshapeIt) {
+TEST_F(FolderAccess, ALogsFolderThatExistedTakesThePlannedRules) {
   const fs::path logs = root / "logs";
   fs::create_directory(logs);  // as it exists on a notebook that ran an older agent
   // Owned by this test's account: only the service may give it to SYSTEM, the rules apply anyway.
   const std::string result = applyFolderAccess(logs, kLogsFolderAccess);
   EXPECT_TRUE(result.empty() || result.find("(dono)") != std::string::npos) << result;
   SKIP_UNDER_WINE();
-  const Rules rules = rulesOf(logs);
-  EXPECT_TRUE(rules.protectedFromParent);
-  EXPECT_EQ(rules.others, 0);
-  EXPECT_EQ(rules.allowed.at(WinLocalSystemSid) & FILE_ALL_ACCESS, static_cast<ACCESS_MASK>(FILE_ALL_ACCESS));
-  EXPECT_EQ(rules.allowed.at(WinBuiltinAdministratorsSid) & FILE_ALL_ACCESS, static_cast<ACCESS_MASK>(FILE_ALL_ACCESS));
-  const ACCESS_MASK users = rules.allowed.at(WinBuiltinUsersSid);
-  EXPECT_TRUE(users & FILE_ADD_FILE);
-  const ACCESS_MASK forbiddenRights[] = {FILE_ADD_SUBDIRECTORY, FILE_DELETE_CHILD, DELETE, WRITE_DAC, WRITE_OWNER};
-  for (ACCESS_MASK forbidden : forbiddenRights)
-    EXPECT_FALSE(users & forbidden) << std::hex << forbidden;
+  expectLogsRules(rulesOf(logs));
 }
 
-TEST_F(FolderAccess, DataFolderIsReadOnlyForUsersAndRefusesALink) {
+TEST_F(FolderAccess, ADataFolderIsCreatedWithThePlannedRulesAndAFileInItsPlaceRefused) {
   const fs::path data = root / "Orbela";
-  ASSERT_EQ(applyFolderAccess(data, kDataFolderAccess), "") << "created with its rules";
+  ASSERT_EQ(applyFolderAccess(data, kDataFolderAccess), "");
   EXPECT_TRUE(fs::is_directory(data));
   std::ofstream(root / "file") << "x";
   EXPECT_NE(applyFolderAccess(root / "file", kDataFolderAccess), "") << "a file where the folder should be";
   SKIP_UNDER_WINE();
-  const ACCESS_MASK users = rulesOf(data).allowed.at(WinBuiltinUsersSid);
-  EXPECT_EQ(users & (FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE), 0u);
+  expectDataRules(rulesOf(data));
 }
 
 TEST_F(FolderAccess, SecretFileIsNarrowedOnce) {
@@ -106,7 +152,7 @@ TEST_F(FolderAccess, SecretFileIsNarrowedOnce) {
   SKIP_UNDER_WINE();
   const Rules rules = rulesOf(secret);
   EXPECT_TRUE(rules.protectedFromParent);
-  EXPECT_EQ(rules.allowed.count(WinBuiltinUsersSid), 0u);
+  EXPECT_EQ(allowedTo(rules, WinBuiltinUsersSid), 0u);
   ASSERT_FALSE(restrictToOwner(secret, changed));
   EXPECT_FALSE(changed) << "already narrow: left alone";
 }
