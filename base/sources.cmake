@@ -20,8 +20,9 @@ set(tavelo_base_win32_sources
   ${CMAKE_CURRENT_LIST_DIR}/files_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_time_win32.cpp
 )
-# The crypto helpers over OpenSSL, which has no Windows counterpart yet.
+# The crypto helpers over OpenSSL (native tree), and over Windows' CNG (Windows tree).
 set(tavelo_base_openssl_sources ${CMAKE_CURRENT_LIST_DIR}/crypto_openssl.cpp)
+set(tavelo_base_cng_sources ${CMAKE_CURRENT_LIST_DIR}/crypto_cng.cpp)
 
 if(WIN32)
   set(tavelo_base_sources ${tavelo_base_portable_sources} ${tavelo_base_win32_sources})

@@ -1,7 +1,4 @@
 // TLS WebSocket client: dial (resolve, connect, TLS, peer check, upgrade).
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <optional>
 
 #include <boost/asio/as_tuple.hpp>
@@ -11,6 +8,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "net/tls_client.h"
 #include "net/ws_client.h"
 #include "net/ws_conn.h"
 
@@ -37,20 +35,6 @@ struct DialState {
     done.complete(ec);
   }
 };
-
-std::string peerCertificateDer(SSL* ssl) {
-  X509* cert = SSL_get1_peer_certificate(ssl);
-  if (!cert) return {};
-  std::string der;
-  const int len = i2d_X509(cert, nullptr);
-  if (len > 0) {
-    der.resize(static_cast<std::size_t>(len));
-    auto* p = reinterpret_cast<unsigned char*>(der.data());
-    if (i2d_X509(cert, &p) != len) der.clear();
-  }
-  X509_free(cert);
-  return der;
-}
 
 std::string describe(const std::error_code& ec) { return ec.message(); }
 
@@ -102,15 +86,14 @@ awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
 
 // Step 2: the TLS handshake, then the caller's check of the console's certificate.
 awaitable<bool> secureChannel(WsConn& c, const WsClientOptions& o, DialState& ds) {
-  SSL* ssl = c.ws.next_layer().native_handle();
-  if (!ipLiteral(o.host)) SSL_set_tlsext_host_name(ssl, o.host.c_str());  // SNI for names only
-  auto [hec] = co_await c.ws.next_layer().async_handshake(ssl::stream_base::client, kAwait);
+  const std::string serverName = ipLiteral(o.host) ? std::string() : o.host;  // SNI for names only
+  const auto hec = co_await clientHandshake(c.ws.next_layer(), serverName);
   if (hec) {
     failDial(c, ds, toStd(hec), {});
     co_return false;
   }
   if (o.checkPeer) {
-    if (auto refusal = o.checkPeer(peerCertificateDer(ssl))) {
+    if (auto refusal = o.checkPeer(peerCertificateDer(c.ws.next_layer()))) {
       failDial(c, ds, std::make_error_code(std::errc::permission_denied), *refusal);
       co_return false;
     }
@@ -172,16 +155,9 @@ DialResult dial(Runtime& runtime, const WsClientOptions& options) {
     auto ec = std::make_error_code(std::errc::resource_deadlock_would_occur);
     return DialResult{nullptr, ec, "dial chamado numa thread de I/O"};
   }
-  boost::system::error_code ec;
-  auto tls = std::make_shared<ssl::context>(ssl::context::tls_client);
-  tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                       ssl::context::no_sslv3 | ssl::context::no_compression,
-                   ec);
-  tls->set_verify_mode(ssl::verify_none, ec);  // the caller pins the certificate (checkPeer)
-  if (SSL_CTX_set_min_proto_version(tls->native_handle(), options.minTlsVersion) != 1) {
-    auto err = std::make_error_code(std::errc::invalid_argument);
-    return DialResult{nullptr, err, "versao minima de TLS invalida"};
-  }
+  std::string tlsError;
+  auto tls = makeClientTls(options.minTlsVersion, tlsError);
+  if (!tls) return DialResult{nullptr, std::make_error_code(std::errc::invalid_argument), tlsError};
 
   auto c = std::make_shared<WsConn>(rt, Tcp::socket(asio::make_strand(rt.ioc)), std::move(tls));
   auto ds = std::make_shared<DialState>();

@@ -6,7 +6,7 @@
 
 namespace tavelo::net {
 
-WsConn::WsConn(Runtime::Impl& runtime, Tcp::socket socket, std::shared_ptr<ssl::context> ctx)
+WsConn::WsConn(Runtime::Impl& runtime, Tcp::socket socket, std::shared_ptr<TlsContext> ctx)
     : rt(runtime),
       tls(std::move(ctx)),
       strand(socket.get_executor()),

@@ -7,21 +7,17 @@
 #include <optional>
 #include <string>
 
-#include <boost/asio/ssl/context.hpp>
-#include <boost/asio/ssl/stream.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include "net/detail.h"
+#include "net/tls_types.h"
 #include "net/ws_client.h"
 
 namespace tavelo::net {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-namespace ssl = asio::ssl;
 
-using TlsStream = ssl::stream<Tcp::socket>;
 using WsStream = websocket::stream<TlsStream>;
 
 // Serves as WsConnection on the server and as WsClientConnection on the client (read() is only
@@ -29,7 +25,7 @@ using WsStream = websocket::stream<TlsStream>;
 class WsConn final : public WsClientConnection, public std::enable_shared_from_this<WsConn> {
  public:
   // socket's executor must be a strand; it becomes the connection's strand.
-  WsConn(Runtime::Impl& rt, Tcp::socket socket, std::shared_ptr<ssl::context> tls);
+  WsConn(Runtime::Impl& rt, Tcp::socket socket, std::shared_ptr<TlsContext> tls);
 
   const std::string& remoteIp() const override { return remoteIp_; }
   std::error_code write(std::string_view payload, MessageKind kind, Millis limit) override;
@@ -45,7 +41,7 @@ class WsConn final : public WsClientConnection, public std::enable_shared_from_t
   Tcp::socket& socket() { return beast::get_lowest_layer(ws); }
 
   Runtime::Impl& rt;
-  std::shared_ptr<ssl::context> tls;  // must outlive the stream's SSL object
+  std::shared_ptr<TlsContext> tls;  // must outlive the stream's SSL object
   asio::any_io_executor strand;
   WsStream ws;
   Deadline deadline;       // handshake limit, then the per-read limit on the server

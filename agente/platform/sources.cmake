@@ -26,6 +26,8 @@ set(AGENTE_PLATFORM_SIM
 set(AGENTE_PLATFORM_SIM_FACTORY ${dir}/sim/platform_factory_sim.cpp)
 set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/command_line.cpp
+  ${dir}/win32/folder_access.cpp
+  ${dir}/win32/foreground.cpp
   ${dir}/win32/gdi_fonts.cpp
   ${dir}/win32/gdi_measurer.cpp
   ${dir}/win32/gdi_paint.cpp
@@ -53,6 +55,7 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/win32_ui_window.cpp
   ${dir}/win32/win32_windows.cpp
 )
+set(AGENTE_PLATFORM_WIN32_FACTORY ${dir}/win32/platform_factory_win32.cpp)
 # The contract tests every backend passes, and each backend's own.
 set(AGENTE_PLATFORM_TESTS
   ${dir}/tests/contract_main.cpp
@@ -62,6 +65,7 @@ set(AGENTE_PLATFORM_TESTS
 )
 set(AGENTE_PLATFORM_TESTS_SIM ${dir}/tests/sim_backend_test.cpp ${dir}/tests/sim_target.cpp)
 set(AGENTE_PLATFORM_TESTS_WIN32
+  ${dir}/tests/win32_access_test.cpp
   ${dir}/tests/win32_backend_test.cpp
   ${dir}/tests/win32_desktop_test.cpp
   ${dir}/tests/win32_ui_test.cpp

@@ -4,16 +4,28 @@
 
 namespace tavelo::agente {
 
+std::string helperCommandLine(const std::filesystem::path& executable, const std::string& secret) {
+  std::string line;
+  line.reserve(executable.native().size() + secret.size() + 24);
+  line += '"';
+  line += executable.string();
+  line += "\" -sessao -secret ";
+  line += secret;
+  return line;
+}
+
 void Launcher::ensureHelper() {
   std::lock_guard lock(mu_);
+  if (closed_) return;
   if (isService_)
     ensureServiceHelper();
   else
     ensureChildHelper();
 }
 
-void Launcher::stopHelper() {
+void Launcher::close() {
   std::lock_guard lock(mu_);
+  closed_ = true;
   stopLocked();
 }
 
@@ -35,9 +47,8 @@ void Launcher::ensureServiceHelper() {
   if (active == ISessions::kNoSession) return stopLocked();
   if (child_ && child_->running() && session_ == active) return;
   stopLocked();  // it died, or the console session changed (fast user switching)
-  const std::string commandLine = "\"" + p_.host.executablePath().string() + "\" -sessao -secret " + secret_;
   std::string error;
-  auto started = p_.sessions.startAsSessionUser(active, commandLine, error);
+  auto started = p_.sessions.startAsSessionUser(active, helperCommandLine(p_.host.executablePath(), secret_), error);
   if (!started) {
     // Nobody logged on yet is the normal case before logon: no log line for it.
     if (!error.empty()) report(error);

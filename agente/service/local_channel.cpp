@@ -158,6 +158,12 @@ void LocalChannel::onHelperJson(const std::string& payload) {
 }
 
 void LocalChannel::onHelperHello(proto::Msg m) {
+  // The helper runs as the student, who may tell the service anything: as the service, the
+  // account whose settings the protections address comes from the session's own token.
+  if (service_.isService()) {
+    ISessions& sessions = service_.platform().sessions;
+    m.Sid = sessions.sessionUserSid(sessions.activeConsoleSession());
+  }
   if (!m.Adm && !m.User.empty() && adminByGroup(service_.platform(), m.User)) m.Adm = true;
   service_.with([&](ServiceState& s) {
     s.user = m.User;

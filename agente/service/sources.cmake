@@ -16,4 +16,4 @@ list(APPEND AGENTE_LINKED
   ${dir}/local_channel.cpp
   ${dir}/service.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

@@ -1,7 +1,7 @@
 #include "agente/features/help/help_request.h"
 
-#include <cstdio>
-
+#include "agente/session/toast.h"
+#include "agente/ui/palette.h"
 #include "ipc/conn.h"
 #include "proto/help.h"
 
@@ -10,6 +10,8 @@ namespace tavelo::agente::features::help {
 namespace {
 constexpr std::chrono::milliseconds kConnectLimit{3000};
 constexpr std::chrono::milliseconds kAnswerLimit{5000};
+// The student started this from a shortcut: the toast is all they see, so it stays a while.
+constexpr std::chrono::seconds kToastStays{5};
 }  // namespace
 
 HelpOutcome sendHelpRequest(Platform& platform) {
@@ -24,16 +26,15 @@ HelpOutcome sendHelpRequest(Platform& platform) {
 }
 
 int runHelpRequest(Platform& platform) {
-  switch (sendHelpRequest(platform)) {
-    case HelpOutcome::delivered:
-      std::fputs("Pedido de ajuda enviado. O professor foi avisado e já vai ajudar você.\n", stderr);
-      return 0;
-    case HelpOutcome::consoleUnreachable:
-    case HelpOutcome::serviceUnreachable:
-      std::fputs("Não foi possível avisar o professor. Levante a mão para chamar o professor.\n", stderr);
-      return 1;
-  }
-  return 1;
+  const bool delivered = sendHelpRequest(platform) == HelpOutcome::delivered;
+  ui::Toast toast(platform.ui);
+  if (delivered)
+    toast.show(ui::glyph::question, ui::colGreen, "Pedido de ajuda enviado", "O professor foi avisado e já vai ajudar você.");
+  else
+    toast.show(ui::glyph::warning, ui::colAmber, "Não foi possível avisar o professor", "Levante a mão para chamar o professor.");
+  std::stop_source never;
+  platform.clock.sleepOrStop(never.get_token(), kToastStays);
+  return delivered ? 0 : 1;
 }
 
 }  // namespace tavelo::agente::features::help

@@ -32,7 +32,7 @@ OpenResult openURLIn(IShell& shell, std::string_view browser, std::string_view a
   const std::string url = normalizeURL(address);
   if (!webAddress(url)) return {};
   if (browser == "chrome" || browser == "msedge" || browser == "firefox") {
-    if (shell.open(std::string(browser) + ".exe", url)) return {true, false};
+    if (shell.openWithArgument(std::string(browser) + ".exe", url)) return {true, false};
     return {shell.open(url, ""), true};
   }
   return {shell.open(url, ""), false};

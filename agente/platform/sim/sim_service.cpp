@@ -3,6 +3,7 @@
 // (-1 for none).
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
+#include "base/files.h"
 
 namespace tavelo::agente::sim {
 
@@ -13,6 +14,12 @@ class ServiceHost final : public IServiceHost {
   bool startedAsService() override { return false; }
   std::string runAsService(const std::string&, std::function<void(std::stop_token)>) override {
     return "servicos nao existem no substituto";
+  }
+  // No access lists here: the folders get the usual directory mode.
+  std::string secureDataFolders(const std::filesystem::path& dataDir, const std::filesystem::path& logsDir) override {
+    for (const auto& dir : {dataDir, logsDir})
+      if (auto ec = ensureDir(dir)) return dir.string() + ": " + ec.message();
+    return "";
   }
 };
 
@@ -32,6 +39,13 @@ class Sessions final : public ISessions {
     state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", maskSecretInCommandLine(commandLine)}});
     error = "sessoes de usuario nao existem no substituto";
     return nullptr;
+  }
+
+  // session.json {"sid": "..."}: the SID of the stand-in's session user.
+  std::string sessionUserSid(std::uint32_t) override {
+    std::string sid;
+    if (auto file = state_->read("session.json")) json::readString(*file, "sid", sid);
+    return sid;
   }
 
   std::string logoffSession(std::uint32_t session) override {

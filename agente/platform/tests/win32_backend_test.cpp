@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "agente/platform/win32/command_line.h"
+#include "agente/platform/win32/foreground.h"
 #include "agente/platform/win32/wide.h"
+#include "agente/service/launcher.h"
 #include "agente/platform/win32/win32_platform.h"
 
 namespace tavelo::agente::win32 {
@@ -42,6 +44,56 @@ TEST(Win32CommandLine, ArgumentsSurviveTheSystemSplitter) {
   EXPECT_EQ(program, L"C:\\Program Files\\x\\prog.exe");
   EXPECT_EQ(parsed, args);
   EXPECT_EQ(quoteArgument(L"plain"), L"plain") << "nothing to quote stays as it is";
+}
+
+// The shell appends its parameter string to the program's name; an address handed to a browser
+// must come back from that line as one argument, never as a switch.
+TEST(Win32CommandLine, AnAddressGivenToAProgramStaysOneArgument) {
+  const std::wstring addresses[] = {L"https://x.com --some-switch", L"https://x.com/\\\" --incognito",
+                                    L"https://x.com/a b\\\\", L"https://x.com/?q=\"a\""};
+  for (const auto& address : addresses) {
+    const std::wstring line = L"chrome.exe " + argumentList({address});
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(line.c_str(), &argc);
+    ASSERT_TRUE(argv);
+    std::vector<std::wstring> parsed(argv, argv + argc);
+    LocalFree(argv);
+    EXPECT_EQ(parsed, (std::vector<std::wstring>{L"chrome.exe", address}));
+  }
+  EXPECT_EQ(argumentList({}), L"");
+}
+
+// The service starts the helper with one command line; the helper's own runtime splits it again.
+TEST(Win32CommandLine, TheHelperGetsItsRoleAndSecretBack) {
+  const std::string line = helperCommandLine(L"C:\\Program Files\\Orbela\\agente.exe", "00ff");
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(toWide(line).c_str(), &argc);
+  ASSERT_TRUE(argv);
+  std::vector<std::wstring> parsed(argv, argv + argc);
+  LocalFree(argv);
+  EXPECT_EQ(parsed, (std::vector<std::wstring>{L"C:\\Program Files\\Orbela\\agente.exe", L"-sessao", L"-secret", L"00ff"}));
+}
+
+TEST(Win32Foreground, OnlyACaptionlessProgramCoveringThePrimaryScreenIsFullScreen) {
+  struct Case {
+    const wchar_t* className;
+    bool caption;
+    Rect window;
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {L"MozillaWindowClass", false, {0, 0, 1920, 1080}, true},
+      {L"Chrome_WidgetWin_1", false, {-8, -8, 1928, 1088}, true},  // a maximised frame overhangs
+      {L"Chrome_WidgetWin_1", true, {-8, -8, 1928, 1088}, false},  // an ordinary maximised window
+      {L"Chrome_WidgetWin_1", false, {0, 0, 1919, 1080}, false},
+      {L"Chrome_WidgetWin_1", false, {1, 0, 1920, 1080}, false},
+      {L"Progman", false, {0, 0, 1920, 1080}, false},
+      {L"Shell_TrayWnd", false, {0, 0, 1920, 1080}, false},
+      {L"OrbelaBloqueio", false, {0, 0, 1920, 1080}, false},
+      {L"OrbelaQualquer", false, {0, 0, 1920, 1080}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(coversAsFullScreen(c.className, c.caption, c.window, 1920, 1080), c.fullScreen) << toUtf8(c.className);
 }
 
 class Win32Backend : public testing::Test {

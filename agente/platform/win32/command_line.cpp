@@ -20,10 +20,15 @@ std::wstring quoteArgument(const std::wstring& arg) {
   return out + L"\"";
 }
 
+std::wstring argumentList(const std::vector<std::wstring>& args) {
+  std::wstring list;
+  for (const auto& arg : args) list += (list.empty() ? L"" : L" ") + quoteArgument(arg);
+  return list;
+}
+
 std::wstring commandLine(const std::wstring& program, const std::vector<std::wstring>& args) {
-  std::wstring line = quoteArgument(program);
-  for (const auto& arg : args) line += L" " + quoteArgument(arg);
-  return line;
+  const std::wstring list = argumentList(args);
+  return quoteArgument(program) + (args.empty() ? L"" : L" " + list);
 }
 
 }  // namespace tavelo::agente::win32

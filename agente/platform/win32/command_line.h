@@ -8,5 +8,7 @@ namespace tavelo::agente::win32 {
 
 std::wstring quoteArgument(const std::wstring& arg);
 std::wstring commandLine(const std::wstring& program, const std::vector<std::wstring>& args);
+// The arguments alone, as the shell's parameter string (which it appends to the program's name).
+std::wstring argumentList(const std::vector<std::wstring>& args);
 
 }  // namespace tavelo::agente::win32
