@@ -35,7 +35,7 @@ void registerFeatures(Kernels& kernels) {
   registerOpen(context);
   registerAudio(context);
   registerPower(context);
-  registerExec(context);
+  registerExec(context, names);
   registerFiles(context);
   registerSharedFolder(context);
   registerReleasePassword(context);
