@@ -1,13 +1,15 @@
 // The window-sharing relay under load: the teacher's 1280-wide JPEG posted at a steady rate to the
 // real console's "/api/share", relayed to notebooks that read everything they get; then the same
 // posts into the TLS sink's relay, which writes the same bytes to the same number of connections.
-// The console's CPU per posted frame is read as a ratio to the sink's.
+// The console's CPU per posted frame is read as a ratio to the sink's. Exits 1 when a target could
+// not be measured (notebooks missing, frames relayed nowhere).
 //
 //   share_relay [-notebooks 30] [-fps 6] [-seconds 20] [-warmup 3] [-console <professor>] [-sink <ws_sink>]
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,15 @@ Figures measure(net::Runtime& runtime, const Target& target, const PanelAccess& 
   return f;
 }
 
+// What makes the figures meaningless: notebooks that never connected, frames that went nowhere.
+std::vector<std::string> faultsOf(const char* name, const Figures& f, const Options& o) {
+  std::vector<std::string> faults;
+  if (f.connected != o.notebooks) faults.push_back(std::string(name) + ": not every notebook connected");
+  if (f.posted == 0 || f.written == 0) faults.push_back(std::string(name) + ": no frame was relayed");
+  if (f.received < f.written * 9 / 10) faults.push_back(std::string(name) + ": notebooks received fewer frames than written");
+  return faults;
+}
+
 void printRow(const char* name, const Figures& f) {
   const double perFrameMs = f.posted ? 1000 * f.cpuSeconds / double(f.posted) : 0;
   std::printf("%-8s %9d %7llu %12llu %12llu %14.2f %10.1f %11.1f %10lld\n", name, f.connected,
@@ -178,5 +189,8 @@ int main(int argc, char** argv) {
   sink->stopAndCountFrames();
   console->stop();
   printReport(o, jpeg.size(), sinkFigures, consoleFigures);
-  return 0;
+  auto faults = faultsOf("sink", sinkFigures, o);
+  for (auto& fault : faultsOf("console", consoleFigures, o)) faults.push_back(std::move(fault));
+  for (const auto& fault : faults) std::printf("fault: %s\n", fault.c_str());
+  return faults.empty() ? 0 : 1;
 }
