@@ -5,7 +5,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
-const { Agente, agentCfgText } = require('../it/lib/agente');
+const { Agente, agentCfgText, HELPER_LOG } = require('../it/lib/agente');
 const { waitUntil } = require('../it/lib/wait');
 
 const FAKE_CAPTURE = ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
@@ -27,6 +27,7 @@ describe('panel window sharing', { timeout: 120000 }, () => {
     nb = await room.notebook('PC-SHARE');
     agent = await Agente.launch({ cfg: agentCfgText(await room.professor.pairing()), computerName: 'SALA3-PC01' });
     agentId = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
+    await agent.waitForLog(/auxiliar conectado ao servico/, 20000, HELPER_LOG);  // the viewer lives there
     await room.openPanel();
     await page.locator(`#grid .card[data-id="${agentId}"].online`).waitFor();
   });

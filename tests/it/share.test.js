@@ -6,7 +6,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Professor } = require('./lib/professor');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { Agente, agentCfgText, HELPER_LOG } = require('./lib/agente');
 const { postJson, waitForAgent, connectNotebook } = require('./lib/panel-api');
 const { waitUntil } = require('./lib/wait');
 const { RED_64X48 } = require('./lib/window-frames');
@@ -30,6 +30,8 @@ describe('window sharing with a real console and real agents', () => {
       agents.push(agent);
       ids.push(await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' }));
       await waitForAgent(professor, ids.at(-1), (a) => a.online);
+      // The viewer lives in the session helper: commands sent before it is up would find nobody.
+      await agent.waitForLog(/auxiliar conectado ao servico/, 20000, HELPER_LOG);
     }
   });
 
