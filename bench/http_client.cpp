@@ -74,9 +74,21 @@ void HttpClient::disconnect() {
   pending_.clear();
 }
 
-std::optional<HttpReply> HttpClient::get(const std::string& target) {
-  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(panel_.port) +
-                              "\r\nX-Painel-Chave: " + panel_.key + "\r\nAccept: */*\r\n\r\n";
+std::string HttpClient::requestHead(std::string_view method, const std::string& target) const {
+  return std::string(method) + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(panel_.port) +
+         "\r\nX-Painel-Chave: " + panel_.key + "\r\nAccept: */*\r\n";
+}
+
+std::optional<HttpReply> HttpClient::get(const std::string& target) { return exchangeOrRetry(requestHead("GET", target) + "\r\n"); }
+
+std::optional<HttpReply> HttpClient::post(const std::string& target, std::string_view body, std::string_view contentType) {
+  std::string request = requestHead("POST", target) + "Content-Type: " + std::string(contentType) +
+                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  request.append(body);
+  return exchangeOrRetry(request);
+}
+
+std::optional<HttpReply> HttpClient::exchangeOrRetry(const std::string& request) {
   const bool reused = fd_ >= 0;
   if (auto reply = exchange(request)) return reply;
   if (!reused) return std::nullopt;

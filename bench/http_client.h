@@ -32,8 +32,12 @@ class HttpClient {
   // Nothing when the request failed (connection refused, reset, timed out or a malformed reply).
   // A kept-alive connection the server has closed meanwhile is reopened once.
   std::optional<HttpReply> get(const std::string& target);
+  // A POST of `body` as it is (a picture, say).
+  std::optional<HttpReply> post(const std::string& target, std::string_view body, std::string_view contentType);
 
  private:
+  std::string requestHead(std::string_view method, const std::string& target) const;
+  std::optional<HttpReply> exchangeOrRetry(const std::string& request);
   std::optional<HttpReply> exchange(const std::string& request);
   bool readHead(std::string& head);
   bool readBody(std::size_t length, std::string& body);

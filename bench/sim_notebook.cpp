@@ -50,7 +50,8 @@ bool SimNotebook::connected() const {
   return conn_ != nullptr;
 }
 
-bool SimNotebook::connect(net::Runtime& runtime, const Target& target, const std::string& phase) {
+std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, const std::string& id,
+                                                      const std::string& host, const std::string& phase) {
   net::WsClientOptions options;
   options.host = "127.0.0.1";
   options.port = target.port;
@@ -58,13 +59,19 @@ bool SimNotebook::connect(net::Runtime& runtime, const Target& target, const std
   options.handshakeLimit = kHandshakeLimit;
   options.maxMessage = kReadCap;
   net::DialResult dialed = net::dial(runtime, options);
-  if (!dialed.connection) return false;
-  if (dialed.connection->write(proto::encode(helloOf(id_, host_, phase)), net::MessageKind::text, kWriteLimit)) {
+  if (!dialed.connection) return nullptr;
+  if (dialed.connection->write(proto::encode(helloOf(id, host, phase)), net::MessageKind::text, kWriteLimit)) {
     dialed.connection->close();
-    return false;
+    return nullptr;
   }
+  return std::move(dialed.connection);
+}
+
+bool SimNotebook::connect(net::Runtime& runtime, const Target& target, const std::string& phase) {
+  auto conn = dialNotebook(runtime, target, id_, host_, phase);
+  if (!conn) return false;
   std::lock_guard lock(mu_);
-  conn_ = std::move(dialed.connection);
+  conn_ = std::move(conn);
   return true;
 }
 

@@ -26,6 +26,11 @@ std::string hostName(std::uint32_t index);
 // The hello a real agent sends; `phase` stands in its user name.
 proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase);
 
+// A notebook's connection that has said hello with `phase` as its user name; null when the dial or
+// the hello failed.
+std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, const std::string& id,
+                                                      const std::string& host, const std::string& phase);
+
 enum class SendOutcome { sent, offline, dropped, closedOnPurpose };
 
 class SimNotebook {

@@ -5,11 +5,16 @@ namespace tavelo::bench {
 namespace {
 constexpr std::string_view kAgentsPath = "/api/agents";
 constexpr std::string_view kFramePath = "/api/frame";
+constexpr std::string_view kSharePath = "/api/share";
+constexpr std::size_t kShareBodyLimit = 8388608;  // the console's
+constexpr char kWindowFrameKind = 5;
 }  // namespace
 
-FixedPanel::FixedPanel(std::string agentsReply, std::string frameReply)
+FixedPanel::FixedPanel(std::string agentsReply, std::string frameReply, SinkRelay& relay)
     : agents_(std::make_shared<const std::string>(std::move(agentsReply))),
-      frame_(std::make_shared<const std::string>(std::move(frameReply))) {}
+      frame_(std::make_shared<const std::string>(std::move(frameReply))), relay_(relay) {}
+
+std::size_t FixedPanel::bodyLimit(std::string_view path) const { return path == kSharePath ? kShareBodyLimit : 0; }
 
 bool FixedPanel::quick(std::string_view path) const { return path == kFramePath; }
 
@@ -22,6 +27,12 @@ net::HttpResponse FixedPanel::handle(const net::HttpRequest& request) {
     res.contentType = "image/jpeg";
     res.headers = {{"Cache-Control", "no-store"}};
     res.body = frame_;
+  } else if (request.path == kSharePath && request.method == "POST" && !request.body.empty()) {
+    auto message = std::make_shared<std::string>();
+    message->reserve(request.body.size() + 1);
+    message->push_back(kWindowFrameKind);
+    message->append(request.body);
+    res = net::HttpResponse::text(200, std::to_string(relay_.relay(message)));
   } else {
     res = net::HttpResponse::text(404, "404 page not found");
   }

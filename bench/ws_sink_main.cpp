@@ -5,7 +5,8 @@
 //   ws_sink -listen 127.0.0.1:<port> -cert <cert.pem> -key <key.pem>
 //           [-panel 127.0.0.1:<port> -agents-reply <file> -frame-reply <file>]
 //
-// With -panel it also answers the panel tabs' two requests with the given fixed replies.
+// With -panel it also answers the panel tabs' two requests with the given fixed replies, and relays
+// a window-sharing frame posted to it to every connection (the relay's baseline).
 //
 // Runs until SIGTERM or SIGINT, then prints "ws_sink: frames=<n> bytes=<n>".
 #include <signal.h>
@@ -53,14 +54,16 @@ class DiscardingSession : public tavelo::net::WsSession {
 
 class DiscardingHandler : public tavelo::net::WsHandler {
  public:
-  explicit DiscardingHandler(Counts& counts) : counts_(counts) {}
+  DiscardingHandler(Counts& counts, tavelo::bench::SinkRelay& relay) : counts_(counts), relay_(relay) {}
   std::optional<tavelo::net::Refusal> check(const tavelo::net::UpgradeRequest&) override { return std::nullopt; }
-  std::unique_ptr<tavelo::net::WsSession> open(std::shared_ptr<tavelo::net::WsConnection>) override {
+  std::unique_ptr<tavelo::net::WsSession> open(std::shared_ptr<tavelo::net::WsConnection> connection) override {
+    relay_.add(std::move(connection));
     return std::make_unique<DiscardingSession>(counts_);
   }
 
  private:
   Counts& counts_;
+  tavelo::bench::SinkRelay& relay_;
 };
 
 sigset_t stopSignals() {
@@ -117,7 +120,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
   Counts counts;
-  DiscardingHandler handler(counts);
+  tavelo::bench::SinkRelay relay;
+  DiscardingHandler handler(counts, relay);
   {
     tavelo::net::Runtime runtime(static_cast<int>(*threads), kWorkers);
     tavelo::net::WsServer server(runtime, tavelo::net::TlsIdentity{*cert, *key}, tavelo::net::WsServerOptions{},
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     server.start([](std::error_code ec) { std::fprintf(stderr, "ws_sink: accepting stopped: %s\n", ec.message().c_str()); });
-    tavelo::bench::FixedPanel panel(agentsReply.value_or(""), frameReply.value_or(""));
+    tavelo::bench::FixedPanel panel(agentsReply.value_or(""), frameReply.value_or(""), relay);
     std::thread panelServing;
     std::unique_ptr<tavelo::net::HttpServer> panelServer;
     if (!panelAddress.empty() && !(panelServer = startPanel(runtime, panel, panelAddress, panelServing))) return 1;

@@ -14,6 +14,7 @@ set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/power.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sites.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )

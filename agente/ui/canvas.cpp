@@ -32,6 +32,12 @@ void Canvas::fillRect(int l, int t, int r, int b, Color c) {
   list_.push_back(DrawOp{DrawOp::Kind::rect, Rect{l, t, r, b}, 0, c, {}, {}, 0});
 }
 
+void Canvas::drawImage(std::shared_ptr<const Image> image, Rect box) {
+  DrawOp op{DrawOp::Kind::image, box, 0, {}, {}, {}, 0};
+  op.image = std::move(image);
+  list_.push_back(std::move(op));
+}
+
 void Canvas::fillRR(int l, int t, int r, int b, int radius, Color c) {
   list_.push_back(DrawOp{DrawOp::Kind::roundRect, Rect{l, t, r, b}, radius, c, {}, {}, 0});
 }

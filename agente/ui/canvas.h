@@ -22,6 +22,8 @@ class Canvas {
   void fillCircle(int cx, int cy, int radius, Color c);
   void drawText(std::string_view text, Rect box, const Font& font, Color c, unsigned flags);
   int measureText(std::string_view text, int width, const Font& font, unsigned flags);
+  // Stretches the whole picture over `box` (right/bottom excluded).
+  void drawImage(std::shared_ptr<const Image> image, Rect box);
   void iconBadge(int cx, int cy, int radius, Color disc, Color glyphColor, char32_t glyph, double glyphSize);
 
   const DisplayList& list() const { return list_; }

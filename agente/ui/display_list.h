@@ -1,6 +1,7 @@
 #pragma once
 // What a window looks like, as data: the draw operations a layout produced, in painting order.
 // Backends replay it (GDI on Windows, the stand-in's rasteriser here); tests read it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ enum TextFlag : unsigned {
 };
 
 struct DrawOp {
-  enum class Kind { rect, roundRect, circle, text };
+  enum class Kind { rect, roundRect, circle, text, image };
   Kind kind = Kind::rect;
   Rect box;          // rect: right/bottom excluded; roundRect and circle: right/bottom included
   int radius = 0;    // roundRect corner radius
@@ -39,6 +40,8 @@ struct DrawOp {
   std::string text;  // UTF-8, drawn literally (no mnemonic prefixes)
   Font font;
   unsigned flags = 0;
+  // image: the picture stretched over `box` (right/bottom excluded); shared, never copied per paint
+  std::shared_ptr<const Image> image;
 };
 
 using DisplayList = std::vector<DrawOp>;

@@ -84,6 +84,23 @@ void text(Target& to, const DrawOp& op) {
   }
 }
 
+// Nearest pixel: the stand-in's screen only has to show what the picture is.
+void picture(Target& to, const DrawOp& op) {
+  const Image* src = op.image.get();
+  const Rect& b = op.box;
+  if (!src || src->width <= 0 || src->height <= 0 || b.width() <= 0 || b.height() <= 0) return;
+  if (src->bgra.size() < std::size_t(src->width) * src->height * 4) return;
+  const int l = std::max(b.left, -to.ox), t = std::max(b.top, -to.oy);
+  const int r = std::min(b.right, to.image.width - to.ox), bottom = std::min(b.bottom, to.image.height - to.oy);
+  for (int y = t; y < bottom; ++y) {
+    const int sy = int(std::int64_t(y - b.top) * src->height / b.height());
+    for (int x = l; x < r; ++x) {
+      const std::uint8_t* p = src->pixel(int(std::int64_t(x - b.left) * src->width / b.width()), sy);
+      to.put(x, y, Color{p[2], p[1], p[0]});
+    }
+  }
+}
+
 }  // namespace
 
 void rasterise(const DisplayList& list, Image& image, int originX, int originY, int alpha) {
@@ -96,6 +113,7 @@ void rasterise(const DisplayList& list, Image& image, int originX, int originY, 
       case DrawOp::Kind::roundRect: roundRect(to, op); break;
       case DrawOp::Kind::circle: circle(to, op); break;
       case DrawOp::Kind::text: text(to, op); break;
+      case DrawOp::Kind::image: picture(to, op); break;
     }
   }
 }

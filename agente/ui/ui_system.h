@@ -22,6 +22,9 @@ struct WindowSpec {
   bool hideCursor = false;
   // While the window lives, keyboard and mouse input that software did not inject is swallowed.
   bool blockInput = false;
+  // An ordinary window the student can move, size and minimise, with a taskbar button; `rect` is
+  // then its outer frame.
+  bool framed = false;
 };
 
 // A running window as other threads see it. Posted commands reach the model's onCommand in

@@ -17,6 +17,7 @@
 #include "professor/features/release_password/release_password.h"
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
+#include "professor/features/share/share.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/sites/sites.h"
 #include "professor/features/windows/windows.h"
@@ -30,12 +31,13 @@ void registerFeatures(Kernels& kernels) {
   registerRemoteInput(context);  // its script plugs into the live view's, which must come first
   registerBlock(context);
   registerNotices(context);
+  registerShare(context);  // its tool sits among the screen tools
   registerHelp(context);
   registerWindows(context);
   registerOpen(context);
   registerAudio(context);
   registerPower(context);
-  registerExec(context);
+  registerExec(context, names);
   registerFiles(context);
   registerSharedFolder(context);
   registerReleasePassword(context);

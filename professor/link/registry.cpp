@@ -68,8 +68,12 @@ std::error_code Agent::sendFile(const std::string& name, std::shared_ptr<const s
 }
 
 bool Agent::sendShareFrame(std::string_view message) {
+  return sendShareFrame(std::make_shared<const std::string>(message));
+}
+
+bool Agent::sendShareFrame(std::shared_ptr<const std::string> message) {
   auto writer = currentWriter();
-  return writer && writer->sendShareFrame(std::make_shared<const std::string>(message));
+  return writer && writer->sendShareFrame(std::move(message));
 }
 
 AgentPtr Registry::find(const std::string& id) const {

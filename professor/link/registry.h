@@ -67,6 +67,8 @@ class Agent {
                            std::function<void(std::error_code)> onFinished = {});
   // A complete kind 5 message; dropped (false) when the writer is busy or there is no connection.
   bool sendShareFrame(std::string_view message);
+  // The same message shared by every notebook it goes to, never copied per notebook.
+  bool sendShareFrame(std::shared_ptr<const std::string> message);
   std::shared_ptr<net::WsConnection> currentConn();
 
  private:

@@ -96,7 +96,9 @@ function ask(title, desc = '', { field = null, value = '', placeholder = '', pre
   dialog.append(actions);
   if (input && field !== 'area') {
     input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') answer(buttons[buttons.length - 1][0]);
+      if (e.key !== 'Enter') return;
+      e.preventDefault();  // or the same key press would go on to a button of the next dialog
+      answer(buttons[buttons.length - 1][0]);
     });
   }
   const shown = showModal(dialog);

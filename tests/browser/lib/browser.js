@@ -27,10 +27,11 @@ class Browser {
     this.policyViolations = [];
   }
 
-  static async launch() {
+  // `args`: further Chromium switches (a fake capture device, say).
+  static async launch({ args = [] } = {}) {
     const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-chromium-'));
     const context = await chromium.launchPersistentContext(profile, {
-      executablePath: CHROMIUM, headless: true, args: ARGS, acceptDownloads: true,
+      executablePath: CHROMIUM, headless: true, args: [...ARGS, ...args], acceptDownloads: true,
       viewport: { width: 1280, height: 860 }, locale: 'pt-BR', timezoneId: 'America/Sao_Paulo',
     });
     const browser = new Browser(context, profile);

@@ -39,11 +39,11 @@ class PanelRoom {
     this.timers = [];
   }
 
-  static async open({ seed } = {}) {
+  static async open({ seed, browserArgs = [] } = {}) {
     const professor = await Professor.launch({ seed });
     let browser;
     try {
-      browser = await Browser.launch();
+      browser = await Browser.launch({ args: browserArgs });
       return new PanelRoom(professor, browser, await browser.page());
     } catch (err) {
       await browser?.close();
