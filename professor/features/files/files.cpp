@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "professor/app/data_names.h"
+#include "professor/features/files/send_api.h"
 #include "proto/binary.h"
 
 namespace tavelo::professor {
@@ -16,6 +17,9 @@ void registerFiles(FeatureContext& context) {
   context.hub.onBinary(static_cast<std::uint8_t>(proto::BinKind::deliveryChunk), [](Agent&, std::string_view, const LinkInfo&) {},
                        kDeliveryChunkCap);
   context.startup.prepare.push_back([dir = context.dataDir / data_names::kDeliveries] { (void)ensureDir(dir); });
+  context.panel.route("/api/send", kSendBodyLimit,
+                      [&registry = context.registry](const net::HttpRequest& r) { return apiSend(r, registry); },
+                      RouteKind::mayBlock, "enviar_arquivo");
   context.cards.add(kCardRankDelivery, [](JsonObjectOut& o, const CardSource& c) {
     const DeliverySlot& delivery = c.state.slot<DeliverySlot>();
     o.text("delName", delivery.name);

@@ -1,0 +1,45 @@
+'use strict';
+// Files both ways: sending a file to the target's received-files folder and the students'
+// deliveries.
+
+const SEND_LIMIT = 209715200;  // the console refuses larger bodies
+
+registerTool('arquivos', 10, tool('file', 'upload', 'Enviar arquivo', 'Enviar arquivo|Manda um arquivo para a pasta Recebidos dos notebooks do alvo.', pickAndSendFile,
+  { short: 'Enviar' }));
+
+function pickFile() {
+  return new Promise((resolve) => {
+    const input = el('input', { type: 'file', hidden: true });
+    input.addEventListener('change', () => { resolve(input.files[0] ?? null); input.remove(); });
+    input.addEventListener('cancel', () => { resolve(null); input.remove(); });
+    document.body.append(input);
+    input.click();
+  });
+}
+
+const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+
+async function postFile(file, ids) {
+  if (DEMO) return ids.length;
+  const query = `name=${encodeURIComponent(file.name)}&ids=${encodeURIComponent(ids.join(','))}`;
+  const res = await fetch(`/api/send?${query}`, { method: 'POST', headers: { 'Content-Type': 'application/octet-stream' }, body: file });
+  const text = (await res.text()).trim();
+  if (!res.ok) throw new Error(text || `HTTP ${res.status}`);
+  return Number(text);
+}
+
+async function pickAndSendFile() {
+  const file = await pickFile();
+  if (!file) return;
+  if (file.size > SEND_LIMIT) return toast('Arquivo maior que 200 MB', { kind: 'warn', text: file.name });
+  const ids = targetIds();
+  if (!ids.length) return warnNoTarget();
+  const text = `${file.name} (${megabytes(file.size)} MB) para ${ids.length} notebook(s).\nFica na pasta Recebidos, em Downloads no notebook do aluno.`;
+  if (!await confirmBox('Enviar arquivo?', text, { button: 'Enviar', icon: 'upload' })) return;
+  try {
+    const count = await postFile(file, ids);
+    toast('Arquivo enviado', { kind: count ? 'ok' : 'warn', text: `${file.name} · ${count} notebook(s)` });
+  } catch (err) {
+    toast('Falha no envio', { kind: 'bad', text: err.message });
+  }
+}
