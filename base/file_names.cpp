@@ -57,6 +57,22 @@ std::string safeFileName(std::string_view name, std::string_view fallback) {
   return out;
 }
 
+std::string fileNamePart(std::string_view name) {
+  const auto kept = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+  };
+  std::string out;
+  bool inRun = false;  // inside a run of replaced characters
+  for (char c : name) {
+    if (kept(c))
+      out += c;
+    else if (!inRun)
+      out += '_';
+    inRun = !kept(c);
+  }
+  return out;
+}
+
 std::string numberedName(std::string_view name, int n) {
   const auto dot = name.rfind('.');
   const auto sep = name.find_last_of("/\\");

@@ -23,6 +23,10 @@ std::string lastPathElement(std::string_view name);
 // (CON, NUL, COM1 ...) given a leading "_". `fallback` when nothing is left.
 std::string safeFileName(std::string_view name, std::string_view fallback = "arquivo");
 
+// A name made safe as part of a file name: every run of characters other than ASCII letters,
+// digits, ".", "_" and "-" becomes one "_".
+std::string fileNamePart(std::string_view name);
+
 // "stem (n).ext": the counter goes before the last extension, or at the end without one.
 std::string numberedName(std::string_view name, int n);
 

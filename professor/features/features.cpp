@@ -36,7 +36,7 @@ void registerFeatures(Kernels& kernels) {
   registerAudio(context);
   registerPower(context);
   registerExec(context);
-  registerFiles(context);
+  registerFiles(context, names);
   registerSharedFolder(context);
   registerReleasePassword(context);
   registerNetwork(context);

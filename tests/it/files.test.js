@@ -142,3 +142,84 @@ describe('sending a file to real notebooks', () => {
     assert.deepEqual(await listReceived(cut.agent), []);
   });
 });
+
+describe('deliveries from a real notebook', () => {
+  let professor;
+  let nb;
+
+  before(async () => {
+    professor = await Professor.launch();
+    nb = await launchAgent(professor, 'SALA1-PC07');
+  });
+
+  after(async () => {
+    await nb?.agent.dispose();
+    await professor?.dispose();
+  });
+
+  it('takes a file from the outbox to "entregas", moves it to the sent folder, lists it and serves it', async () => {
+    const outbox = path.join(nb.agent.standinDir, 'pastas', 'downloads', 'Enviar ao professor');
+    await fs.mkdir(outbox, { recursive: true });
+    const bytes = crypto.randomBytes(2 * 1024 * 1024 + 77);
+    await fs.writeFile(path.join(outbox, 'redação final.docx'), bytes);
+    const stored = professor.sandbox.path('entregas', 'SALA1-PC07', 'redação final.docx');
+    await waitUntil(() => fs.readFile(stored).catch(() => null), { timeoutMs: RECEIVE_WAIT_MS, intervalMs: 200, what: 'the delivery on the console' });
+    assert.equal(sha256(await fs.readFile(stored)), sha256(bytes));
+    await waitUntil(() => fs.stat(path.join(outbox, 'Enviados', 'redação final.docx')).catch(() => null),
+      { timeoutMs: 8000, intervalMs: 100, what: 'the file in Enviados' });
+    await nb.agent.waitForJournal((e) => e.kind === 'janela' && e.textos?.includes('Entregue ao professor'));
+    await waitForAgent(professor, nb.id, (a) => a.delName === 'redação final.docx' && a.delAt > 0);
+
+    const listing = JSON.parse((await professor.http('GET', '/api/entregas')).body);
+    assert.equal(listing.dir, professor.sandbox.path('entregas'));
+    assert.deepEqual(listing.items.map((i) => [i.path, i.size]), [['SALA1-PC07/redação final.docx', bytes.length]]);
+    const res = await fetch(`http://${professor.panelAddr}/api/entrega?f=${encodeURIComponent(listing.items[0].path)}`, { headers: professor.keyed() });
+    assert.equal(res.status, 200);
+    assert.equal(sha256(Buffer.from(await res.arrayBuffer())), sha256(bytes));
+    assert.equal(res.headers.get('content-disposition'),
+      `attachment; filename="reda__o final.docx"; filename*=UTF-8''reda%C3%A7%C3%A3o%20final.docx`);
+  });
+});
+
+describe('deliveries from hostile notebooks', () => {
+  const { useConsole } = require('./lib/panel-api');
+  const room = useConsole();
+  const listed = async () => JSON.parse((await room.professor.http('GET', '/api/entregas')).body).items.map((i) => i.path);
+  const upload = (nb, name, announced, chunks) => {
+    nb.send({ t: 'upbegin', text: name, d: announced });
+    for (const chunk of chunks) nb.sendBinary(4, chunk);
+  };
+
+  it('keeps every notebook folder inside "entregas" whatever its host name', async () => {
+    for (const name of ['..', 'a/../../x']) {
+      const nb = await room.connect({ name });
+      upload(nb, '..\\..\\nota.txt', 3, [Buffer.from('abc')]);
+      nb.send({ t: 'upend' });
+    }
+    const paths = await waitUntil(async () => { const p = await listed(); return p.length === 2 && p; }, { what: 'two deliveries' });
+    const nbFolder = room.notebooks[0].id.slice(0, 8);
+    assert.deepEqual(paths.sort(), [`a_.._.._x/nota.txt`, `nb-${nbFolder}/nota.txt`]);
+    const outside = await room.professor.http('GET', `/api/entrega?f=${encodeURIComponent('../../token.txt')}`);
+    assert.equal(outside.status, 404);
+  });
+
+  it('keeps nothing of a short, long, replaced or abandoned upload', async () => {
+    const before = await listed();
+    const nb = await room.connect({ name: 'LAB-HOSTIL' });
+    upload(nb, 'curto.txt', 10, [Buffer.from('abc')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'longo.txt', 2, [Buffer.from('abc')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'trocado.txt', 3, [Buffer.from('ab')]);
+    upload(nb, 'certo.txt', 2, [Buffer.from('ok')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'abandonado.txt', 5, [Buffer.from('abc')]);
+    await waitUntil(async () => (await listed()).includes('LAB-HOSTIL/certo.txt'), { what: 'the whole upload' });
+    nb.terminate();
+    await waitUntil(async () => {
+      const names = await fs.readdir(room.professor.sandbox.path('entregas', 'LAB-HOSTIL'));
+      return names.length === 1 && names;
+    }, { what: 'the abandoned upload removed' });
+    assert.deepEqual((await listed()).filter((p) => !before.includes(p)), ['LAB-HOSTIL/certo.txt']);
+  });
+});

@@ -6,6 +6,12 @@ const SEND_LIMIT = 209715200;  // the console refuses larger bodies
 
 registerTool('arquivos', 10, tool('file', 'upload', 'Enviar arquivo', 'Enviar arquivo|Manda um arquivo para a pasta Recebidos dos notebooks do alvo.', pickAndSendFile,
   { short: 'Enviar' }));
+registerTool('arquivos', 30, tool('deliv', 'inbox', 'Entregas dos alunos', 'Entregas dos alunos|Os arquivos que os alunos puseram na pasta “Enviar ao professor”.', showDeliveries,
+  { short: 'Entregas' }));
+registerDemo({ get: { '/api/entregas': () => ({ dir: 'C:\\Tavelo\\entregas', items: [
+  { path: 'SALA1-PC03/redacao.docx', size: 48213, mod: Date.now() - 120000 },
+  { path: 'SALA1-PC07/mapa mental.png', size: 512034, mod: Date.now() - 600000 },
+] }) } });
 
 function pickFile() {
   return new Promise((resolve) => {
@@ -42,4 +48,26 @@ async function pickAndSendFile() {
   } catch (err) {
     toast('Falha no envio', { kind: 'bad', text: err.message });
   }
+}
+
+const kilobytes = (bytes) => Math.round(bytes / 1024);
+
+function deliveryRow(item) {
+  const href = `/api/entrega?f=${encodeURIComponent(item.path)}`;
+  const when = new Date(item.mod).toLocaleString();
+  return `<tr><td><a href="${esc(href)}" download>${esc(item.path)}</a></td><td>${kilobytes(item.size)} KB</td><td>${esc(when)}</td></tr>`;
+}
+
+async function showDeliveries() {
+  let listing;
+  try {
+    listing = await getJson('/api/entregas');
+  } catch (err) {
+    return toast('Entregas indisponíveis', { kind: 'bad', text: err.message });
+  }
+  const items = listing.items ?? [];
+  const html = items.length
+    ? `<table><tr><th>Arquivo</th><th>Tamanho</th><th>Recebido em</th></tr>${items.map(deliveryRow).join('')}</table>`
+    : '<p>Nenhuma entrega ainda.</p>';
+  return showResults('Entregas dos alunos', `Guardadas em ${listing.dir}`, html);
 }
