@@ -36,8 +36,8 @@ void registerFeatures(Kernels& kernels) {
   registerAudio(context);
   registerPower(context);
   registerExec(context);
-  registerFiles(context, names);
-  registerSharedFolder(context);
+  Deliveries& uploads = registerFiles(context, names);
+  registerSharedFolder(context, uploads);
   registerReleasePassword(context);
   registerNetwork(context);
   registerSites(context);

@@ -62,4 +62,21 @@ describe('panel files', { timeout: 120000 }, () => {
     await page.keyboard.press('Escape');
     await page.locator('#modal').waitFor({ state: 'hidden' });
   });
+
+  it('opens the console\'s shared folder here and asks before clearing it everywhere', async () => {
+    const opener = room.professor.sandbox.opener;
+    await page.click('#t_shared');
+    await page.locator('.toast', { hasText: 'Pasta compartilhada aberta neste PC' }).waitFor();
+    const shared = `${room.professor.sandbox.root}/Desktop/pasta compartilhada`;
+    await waitUntil(async () => (await opener.calls()).includes(shared), { timeoutMs: 5000, what: 'the folder opened' });
+
+    const commands = () => received.filter((m) => m.t === 'cmd' && m.c === 'shareclear').length;
+    await page.click('#t_sharedclear');
+    const confirm = page.locator('.dialog', { hasText: 'Limpar a pasta compartilhada?' });
+    await confirm.waitFor();
+    assert.match(await confirm.innerText(), /Apaga TODOS os arquivos da pasta compartilhada neste PC e nos notebooks online\. Não dá para desfazer\./);
+    assert.equal(commands(), 0, 'nothing before the answer');
+    await confirm.getByRole('button', { name: 'Limpar' }).click();
+    await waitUntil(() => commands() === 1, { timeoutMs: 5000, what: 'the notebook told' });
+  });
 });
