@@ -1,7 +1,7 @@
 'use strict';
 // The class's shared folder against a real console and two real agents on the stand-in: the
-// teacher's files (added or changed) reach both notebooks, a student's new file reaches the
-// console and the other notebook, and clearing empties every copy.
+// teacher's files (added or changed) reach both notebooks, a student's new or changed file reaches
+// the console and the other notebook, and clearing empties every copy.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
@@ -73,6 +73,12 @@ describe('the shared folder with real notebooks', () => {
     await waitForBytes(path.join(hub, 'mapa.png'), bytes, 'the student\'s file on the console');
     await waitForBytes(path.join(copy(notebooks[1]), 'mapa.png'), bytes, 'the student\'s file on the other notebook');
     assert.deepEqual(await names(copy(notebooks[0])), ['mapa.png', 'roteiro.pdf']);
+
+    const changed = crypto.randomBytes(150001);
+    await writeSettled(path.join(copy(notebooks[0]), 'mapa.png'), changed);
+    await waitForBytes(path.join(hub, 'mapa.png'), changed, 'the student\'s change on the console');
+    await waitForBytes(path.join(copy(notebooks[1]), 'mapa.png'), changed, 'the student\'s change on the other notebook');
+    assert.deepEqual(await names(hub), ['mapa.png', 'roteiro.pdf'], 'the console\'s copy replaced, not numbered');
   });
 
   it('empties the console\'s copy and every notebook\'s on "shareclear"', async () => {

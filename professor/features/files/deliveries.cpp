@@ -86,7 +86,8 @@ void Deliveries::begin(Agent& agent, AgentState& s, const proto::Msg& m, const L
     if (!isInsideFolder(dir_, folder) || ensureDir(folder)) return;
     slot.done = noteDelivery;
   }
-  slot.open = IncomingUpload::open(folder, name, header->size);
+  const auto placement = shared ? IncomingUpload::Placement::replace : IncomingUpload::Placement::freeName;
+  slot.open = IncomingUpload::open(folder, name, header->size, placement);
   slot.conn = slot.open ? s.conn : nullptr;
   if (!slot.open) logging::logf("entrega de %s: nao consegui criar o arquivo", escapeForLog(link.host).c_str());
 }

@@ -53,6 +53,10 @@ TEST(Deliveries, AnUploadIsKeptOnlyWithExactlyTheAnnouncedBytes) {
   EXPECT_EQ(second->finish(error)->filename(), "t (2).txt");
   IncomingUpload::open(dir.path(), "abandonada.txt", 3)->append("ab");  // dropped unfinished
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"t (2).txt", "t.txt"}));
+  auto shared = IncomingUpload::open(dir.path(), "t.txt", 4, IncomingUpload::Placement::replace);
+  shared->append("novo");
+  EXPECT_EQ(shared->finish(error)->filename(), "t.txt");
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"t (2).txt", "t.txt"}));
 }
 
 TEST(Deliveries, DownloadPathsStayInsideTheFolder) {

@@ -25,14 +25,20 @@ fs::path partPath(const fs::path& folder) {
   return folder / (std::string(kUploadPartPrefix) + std::to_string(++next) + std::string(kPartSuffix));
 }
 
+std::optional<fs::path> replaceWith(const fs::path& part, const fs::path& target, std::error_code& ec) {
+  fs::rename(part, target, ec);
+  return ec ? std::nullopt : std::optional(target);
+}
+
 }  // namespace
 
-IncomingUpload::IncomingUpload(fs::path folder, std::string name, std::int64_t size, fs::path part)
-    : folder_(std::move(folder)), name_(std::move(name)), size_(size), part_(std::move(part)) {}
+IncomingUpload::IncomingUpload(fs::path folder, std::string name, std::int64_t size, fs::path part, Placement placement)
+    : folder_(std::move(folder)), name_(std::move(name)), size_(size), part_(std::move(part)), placement_(placement) {}
 
-std::shared_ptr<IncomingUpload> IncomingUpload::open(fs::path folder, std::string name, std::int64_t size) {
+std::shared_ptr<IncomingUpload> IncomingUpload::open(fs::path folder, std::string name, std::int64_t size,
+                                                     Placement placement) {
   fs::path part = partPath(folder);
-  auto upload = std::make_shared<IncomingUpload>(std::move(folder), std::move(name), size, std::move(part));
+  auto upload = std::make_shared<IncomingUpload>(std::move(folder), std::move(name), size, std::move(part), placement);
   upload->out_.open(upload->part_, std::ios::binary | std::ios::trunc);
   if (!upload->out_) {
     upload->ended_ = true;
@@ -88,6 +94,8 @@ std::optional<fs::path> IncomingUpload::finish(std::string& error) {
   std::optional<fs::path> stored;
   if (out_.fail())
     ec = std::make_error_code(std::errc::io_error);
+  else if (placement_ == Placement::replace)
+    stored = replaceWith(part_, folder_ / pathFromUtf8(name_), ec);
   else
     stored = moveToFreeName(part_, folder_, name_, ec);
   if (!stored) {

@@ -19,8 +19,13 @@ inline constexpr std::string_view kUploadPartPrefix = ".recebendo-";
 
 class IncomingUpload {
  public:
+  // How a finished upload takes its name: a delivery never replaces a file (it takes the next free
+  // "name (n)"); a shared-folder file replaces the older copy of itself.
+  enum class Placement { freeName, replace };
+
   // Nothing when the temporary file cannot be created.
-  static std::shared_ptr<IncomingUpload> open(std::filesystem::path folder, std::string name, std::int64_t size);
+  static std::shared_ptr<IncomingUpload> open(std::filesystem::path folder, std::string name, std::int64_t size,
+                                              Placement placement = Placement::freeName);
   ~IncomingUpload();
 
   // False once the upload failed (more bytes than announced, or the write failed): the temporary
@@ -34,7 +39,8 @@ class IncomingUpload {
 
   const std::string& name() const { return name_; }
 
-  IncomingUpload(std::filesystem::path folder, std::string name, std::int64_t size, std::filesystem::path part);
+  IncomingUpload(std::filesystem::path folder, std::string name, std::int64_t size, std::filesystem::path part,
+                 Placement placement);
 
  private:
   void discardLocked();
@@ -43,6 +49,7 @@ class IncomingUpload {
   const std::string name_;
   const std::int64_t size_;
   const std::filesystem::path part_;
+  const Placement placement_;
   std::mutex mu_;
   std::ofstream out_;
   std::int64_t received_ = 0;
