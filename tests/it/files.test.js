@@ -222,4 +222,20 @@ describe('deliveries from hostile notebooks', () => {
     }, { what: 'the abandoned upload removed' });
     assert.deepEqual((await listed()).filter((p) => !before.includes(p)), ['LAB-HOSTIL/certo.txt']);
   });
+
+  it('refuses an announced size over 100 MiB and shared-folder names that never take part', async () => {
+    const nb = await room.connect({ name: 'LAB-LIMITE' });
+    upload(nb, 'enorme.iso', 104857601, [Buffer.from('abc')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'share/desktop.ini', 3, [Buffer.from('abc')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'share/..\\..\\fora.txt', 3, [Buffer.from('abc')]);
+    nb.send({ t: 'upend' });
+    upload(nb, 'depois.txt', 1, [Buffer.from('!')]);
+    nb.send({ t: 'upend' });
+    await waitUntil(async () => (await listed()).includes('LAB-LIMITE/depois.txt'), { what: 'the later delivery' });
+    assert.deepEqual(await fs.readdir(room.professor.sandbox.path('entregas', 'LAB-LIMITE')), ['depois.txt']);
+    const shared = path.join(room.professor.sandbox.root, 'Desktop', 'pasta compartilhada');
+    assert.deepEqual(await fs.readdir(shared), ['fora.txt'], 'a path is reduced to its name inside the folder');
+  });
 });
