@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "base/files.h"
+#include "base/file_names.h"
 #include "base/files_os.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,16 @@ std::FILE* openWithMode(const fs::path& path, const char* fopenMode, int mode) {
   std::FILE* f = ::fdopen(fd, fopenMode[0] == 'w' ? "w" : "a");
   if (!f) ::close(fd);
   return f;
+}
+
+// renameat2 refuses atomically when the target exists; a file system without it gets a hard link
+// (which also refuses) and the old name removed.
+std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return lastError();
+  if (::link(from.c_str(), to.c_str()) != 0) return lastError();
+  ::unlink(from.c_str());
+  return {};
 }
 
 fs::path executablePath() {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "base/files.h"
+#include "base/file_names.h"
 #include "base/files_os.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,14 @@ std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& pat
     return {static_cast<int>(GetLastError()), std::system_category()};
   }
   return {};
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  return {static_cast<int>(error), std::system_category()};
 }
 
 void writeStandardError(std::string_view text) {

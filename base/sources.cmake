@@ -1,6 +1,7 @@
 # base's source files, listed once for the native tree and the Windows tree (cmake/windows).
 # tavelo_base_sources: the portable files plus the ones of the OS being built for.
 set(tavelo_base_portable_sources
+  ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/flags.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json.cpp

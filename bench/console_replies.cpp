@@ -10,9 +10,10 @@ namespace tavelo::bench {
 namespace {
 
 // The messages the console logs on its own while notebooks come and go.
-constexpr std::array<std::string_view, 6> kRoutineMessages = {
+constexpr std::array<std::string_view, 7> kRoutineMessages = {
     "Painel em http://",  "Agentes (TLS) em ", "Impressao digital do certificado: ",
     "agente conectado: ", "agente saiu: ",     "agente.cfg atualizado para ",
+    "Pasta compartilhada: ",
 };
 
 // The panel's address with its key, on standard output and so without a time.

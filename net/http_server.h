@@ -24,7 +24,8 @@ struct HttpRequest {
   std::string path;    // target without the query
   std::string query;   // after '?', still escaped
   Headers headers;
-  std::string body;
+  // A handler may move the body out (a file sent to a whole room is then held only once).
+  mutable std::string body;
   bool bodyTooLarge = false;  // the body passed the route's limit; `body` is then empty
   std::string remoteIp;
 

@@ -24,6 +24,9 @@ class Toasts {
   explicit Toasts(ui::IUiSystem& ui) : toast_(ui) {}
 
   void show(const ToastText& t) { toast_.show(t.glyph, t.accent, t.title, t.text); }
+  // A toast with a progress bar, a click action or that stays until replaced.
+  void set(ui::ToastContent content) { toast_.set(std::move(content)); }
+  void updateProgress(int percent) { toast_.updateProgress(percent); }
   void onWarning(const std::string& key, Warning warning) { warnings_[key] = std::move(warning); }
   // Shows the warning the service asked for by key, filled in with its parameter; nothing for a
   // key nobody registered.

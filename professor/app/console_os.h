@@ -3,6 +3,7 @@
 // console stays portable and tests can look at what it would do.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ class ConsoleOs {
   virtual std::string routedLocalAddress() = 0;
   // Opens the address in the teacher's browser without waiting for it.
   virtual void openBrowser(const std::string& url) = 0;
+  // The teacher's desktop folder (where the class's shared folder lives).
+  virtual std::filesystem::path desktopFolder() = 0;
+  // Shows the folder in the system's file manager without waiting for it.
+  virtual void openFolder(const std::filesystem::path& folder) = 0;
   // Creates the start-with-the-system and desktop shortcuts; returns an error text, or empty.
   virtual std::string installShortcuts(const std::string& executable) = 0;
 };

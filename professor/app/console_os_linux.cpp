@@ -107,7 +107,14 @@ class LinuxConsoleOs : public ConsoleOs {
     return result;
   }
 
-  void openBrowser(const std::string& url) override {
+  void openBrowser(const std::string& url) override { openWithDesktop(url); }
+
+  std::filesystem::path desktopFolder() override { return homeFolder() / "Desktop"; }
+
+  void openFolder(const std::filesystem::path& folder) override { openWithDesktop(folder.string()); }
+
+  // Hands a folder or an address to the desktop's opener.
+  void openWithDesktop(const std::string& url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -8,6 +8,7 @@ namespace tavelo::professor {
 Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os, Poster post_)
     : options(std::move(options_)),
       dataDir(std::move(dataDir_)),
+      os(os),
       post(std::move(post_)),
       machines(dataDir / data_names::kKnownMachines, registry, post),
       hub("", registry, machines, post),

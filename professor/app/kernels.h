@@ -27,6 +27,7 @@ struct Kernels {
 
   Options options;
   const std::filesystem::path dataDir;
+  ConsoleOs& os;
   Poster post;
   Registry registry;
   KnownMachines machines;

@@ -38,8 +38,8 @@ void registerFeatures(Kernels& kernels) {
   registerAudio(context);
   registerPower(context);
   registerExec(context, names);
-  registerFiles(context);
-  registerSharedFolder(context);
+  Deliveries& uploads = registerFiles(context, names);
+  registerSharedFolder(context, uploads);
   registerReleasePassword(context);
   registerNetwork(context);
   registerSites(context);

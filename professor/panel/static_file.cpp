@@ -1,6 +1,7 @@
 #include "professor/panel/static_file.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +79,37 @@ net::HttpResponse partial(std::shared_ptr<const std::string> whole, ByteRange ra
 }
 
 }  // namespace
+
+std::string attachmentDisposition(std::string_view name) {
+  std::string fallback;
+  bool ascii = true;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    ascii = ascii && u >= 32 && u < 127;
+    if (u < 32 || u >= 127) {
+      if ((u & 0xC0) != 0x80) fallback += '_';  // one "_" for a whole UTF-8 sequence
+      continue;
+    }
+    if (c == '"' || c == '\\') fallback += '\\';
+    fallback += c;
+  }
+  std::string value = "attachment; filename=\"" + fallback + '"';
+  if (ascii) return value;
+  value += "; filename*=UTF-8''";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (char c : name) {  // RFC 5987 attr-chars stay, every other byte is percent-encoded
+    const auto u = static_cast<unsigned char>(c);
+    const bool attrChar = std::isalnum(u) && u < 128 ? true : std::string_view("!#$&+-.^_`|~").find(c) != std::string_view::npos;
+    if (attrChar) {
+      value += c;
+    } else {
+      value += '%';
+      value += kHex[u >> 4];
+      value += kHex[u & 15];
+    }
+  }
+  return value;
+}
 
 std::optional<fs::path> fileInside(const fs::path& dir, std::string_view name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)

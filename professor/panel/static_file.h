@@ -15,6 +15,10 @@ namespace tavelo::professor {
 // separators or parent steps never pass.
 std::optional<std::filesystem::path> fileInside(const std::filesystem::path& dir, std::string_view name);
 
+// A Content-Disposition value that downloads the file as `name`: a plain ASCII fallback in
+// `filename` and, for other names, the exact UTF-8 name in `filename*` (RFC 6266).
+std::string attachmentDisposition(std::string_view name);
+
 // The file as a reply: 404 "404 page not found" when it cannot be read.
 net::HttpResponse serveFile(const net::HttpRequest& request, const std::filesystem::path& file);
 

@@ -21,6 +21,10 @@ class FakeConsoleOs : public tavelo::professor::ConsoleOs {
   std::optional<std::vector<tavelo::professor::NetAdapter>> adapters() override { return list; }
   std::string routedLocalAddress() override { return routed; }
   void openBrowser(const std::string&) override {}
+  std::filesystem::path desktopFolder() override { return desktop; }
+  void openFolder(const std::filesystem::path& folder) override { opened.push_back(folder); }
+  std::filesystem::path desktop = std::filesystem::temp_directory_path();
+  std::vector<std::filesystem::path> opened;
   std::string installShortcuts(const std::string&) override { return {}; }
 };
 

@@ -3,6 +3,7 @@
 # Windows tree (cmake/windows) in kernel_win32_tests under Wine.
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 set(TAVELO_PORTABLE_KERNEL_TESTS
+  ${dir}/base_file_names_test.cpp
   ${dir}/ipc_test.cpp
   ${dir}/proto_test.cpp
   ${dir}/proto_audio_test.cpp

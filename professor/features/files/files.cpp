@@ -2,25 +2,38 @@
 
 #include "base/files.h"
 #include "professor/app/data_names.h"
-#include "proto/binary.h"
+#include "professor/features/files/deliveries.h"
+#include "professor/features/files/deliveries_api.h"
+#include "professor/features/files/send_api.h"
 
 namespace tavelo::professor {
 
 namespace {
-// A delivery chunk: its kind byte and at most one chunk of the file.
-constexpr std::size_t kDeliveryChunkCap = proto::kChunkSize + 1;
+
+void writeDeliveryCard(JsonObjectOut& o, const CardSource& c) {
+  const DeliverySlot& delivery = c.state.slot<DeliverySlot>();
+  o.text("delName", delivery.name);
+  o.integer("delAt", unixMillis(delivery.at));
+}
+
 }  // namespace
 
-void registerFiles(FeatureContext& context) {
-  // Deliveries are not assembled on this console yet; the cap already holds for what arrives.
-  context.hub.onBinary(static_cast<std::uint8_t>(proto::BinKind::deliveryChunk), [](Agent&, std::string_view, const LinkInfo&) {},
-                       kDeliveryChunkCap);
-  context.startup.prepare.push_back([dir = context.dataDir / data_names::kDeliveries] { (void)ensureDir(dir); });
-  context.cards.add(kCardRankDelivery, [](JsonObjectOut& o, const CardSource& c) {
-    const DeliverySlot& delivery = c.state.slot<DeliverySlot>();
-    o.text("delName", delivery.name);
-    o.integer("delAt", unixMillis(delivery.at));
+Deliveries& registerFiles(FeatureContext& context, const DisplayNames& names) {
+  using Request = const net::HttpRequest&;
+  const std::filesystem::path dir = context.dataDir / data_names::kDeliveries;
+  auto& deliveries = context.own<Deliveries>(dir, names);
+  deliveries.registerWith(context.hub);
+  context.startup.prepare.push_back([dir] {
+    (void)ensureDir(dir);
+    removeStaleUploads(dir);
   });
+  context.panel.route("/api/send", kSendBodyLimit,
+                      [&registry = context.registry](Request r) { return apiSend(r, registry); },
+                      RouteKind::mayBlock, "enviar_arquivo");
+  context.panel.route("/api/entregas", 0, [dir](Request r) { return apiDeliveries(r, dir); });
+  context.panel.route("/api/entrega", 0, [dir](Request r) { return apiDelivery(r, dir); });
+  context.cards.add(kCardRankDelivery, writeDeliveryCard);
+  return deliveries;
 }
 
 }  // namespace tavelo::professor

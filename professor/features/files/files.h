@@ -1,6 +1,6 @@
 #pragma once
-// Files between teacher and students. On the console today: the folder deliveries land in
-// ("entregas") and the latest delivery each notebook made, shown on its card.
+// Files between teacher and students: sending the teacher's file to notebooks, and the students'
+// deliveries in "entregas" with the latest one of each notebook shown on its card.
 #include <string>
 
 #include "professor/features/feature.h"
@@ -14,6 +14,10 @@ struct DeliverySlot {
   TimePoint at{};
 };
 
-void registerFiles(FeatureContext& context);
+class Deliveries;
+class DisplayNames;
+
+// The deliveries, which also carry the shared folder's uploads.
+Deliveries& registerFiles(FeatureContext& context, const DisplayNames& names);
 
 }  // namespace tavelo::professor

@@ -1,13 +1,15 @@
 #pragma once
-// The class's shared folder on the notebooks. On the console today: clearing it, which always
-// reaches every connected notebook whatever the panel selected.
-#include <functional>
-
+// The class's shared folder: "pasta compartilhada" on the teacher's desktop, mirrored on every
+// notebook. Clearing it empties the console's copy and always reaches every connected notebook,
+// whatever the panel selected.
 #include "professor/features/feature.h"
+#include "professor/features/files/deliveries.h"
 
 namespace tavelo::professor {
 
-// `emptyConsoleCopy` runs before "shareclear" goes out (nothing to empty when not set).
-void registerSharedFolder(FeatureContext& context, std::function<void()> emptyConsoleCopy = nullptr);
+class SharedHub;
+
+// Shared files from notebooks arrive as uploads, so the hub takes them from the deliveries.
+SharedHub& registerSharedFolder(FeatureContext& context, Deliveries& uploads);
 
 }  // namespace tavelo::professor

@@ -32,7 +32,7 @@ function announceShot(v) {
 
 function announceDelivery(v) {
   delSeen.set(v.id, v.delAt);
-  toast(`${nameOf(v)} entregou um arquivo`, { kind: 'info', text: v.delName });
+  toast(`${nameOf(v)} entregou um arquivo`, { kind: 'info', text: v.delName, link: { text: 'Ver entregas', onClick: () => showDeliveries() } });
 }
 
 function announceHelp(v) {

@@ -17,7 +17,7 @@ const KEY_HEADER = 'X-Painel-Chave';
 // Starts the console. `umask` (e.g. '000') runs it under that file-creation mask, so modes the
 // console promises must come from the console itself and not from the environment.
 function spawnConsole(sandbox, args, { env = {}, umask } = {}) {
-  const childEnv = { ...process.env, PATH: sandbox.opener.pathEnv(), ...env };
+  const childEnv = { ...process.env, HOME: sandbox.root, PATH: sandbox.opener.pathEnv(), ...env };
   const [command, argv] = umask === undefined
     ? [sandbox.bin, args]
     : ['/bin/sh', ['-c', 'umask "$1" && shift && exec "$@"', 'sh', umask, sandbox.bin, ...args]];

@@ -1,0 +1,72 @@
+#include "agente/features/files/file_receiver.h"
+#include "agente/features/files/user_folders.h"
+#include "agente/features/shared_folder/shared_folder.h"
+#include "agente/features/shared_folder/shared_mirror.h"
+#include "base/json.h"
+#include "proto/binary.h"
+#include "proto/files.h"
+
+namespace tavelo::agente::features::shared_folder {
+
+namespace {
+
+proto::Msg shareWant(const std::vector<std::string>& names) {
+  std::string text = "[";
+  for (const std::string& name : names) {
+    if (text.size() > 1) text += ',';
+    json::appendQuoted(text, name);
+  }
+  proto::Msg m;
+  m.T = "sharewant";
+  m.Text = text + "]";
+  return m;
+}
+
+void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirror) {
+  auto receiver = std::make_shared<files::FileReceiver>(
+      mirror->folder(),
+      files::ReceiveNotices{.received = [mirror](const std::string& name) { mirror->received(mirror->folder() / name); },
+                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); }});
+  receiver->removeStalePartials();
+  helper.onMessage(std::string(proto::kFileBeginType), [receiver](const proto::Msg& m) {
+    auto header = proto::readFileBegin(m);
+    if (!header) return;
+    if (auto name = proto::sharedName(header->name)) receiver->begin(std::string(*name), header->size);
+  });
+  helper.onBinary(static_cast<std::uint8_t>(proto::BinKind::fileChunk), [receiver](std::string_view b) { receiver->chunk(b); });
+  helper.onMessage(std::string(proto::kFileEndType), [receiver](const proto::Msg&) { receiver->end(); });
+  helper.onMessage("conn", [receiver](const proto::Msg& m) {
+    if (!m.B) receiver->connectionLost();
+  });
+}
+
+}  // namespace
+
+void registerSession(SessionContext& context, std::shared_ptr<files::UploadSender> uploads) {
+  Helper& helper = context.helper;
+  IClock& clock = helper.platform().clock;
+  auto mirror = std::make_shared<SharedMirror>(
+      files::sharedFolder(helper.platform().host),
+      SharedMirror::Hooks{
+          .upload = [uploads](const std::filesystem::path& file, const std::string& name) {
+            return uploads->send(file, std::string(proto::kSharePrefix) + name);
+          },
+          .want = [&helper](const std::vector<std::string>& names) { (void)helper.sendJSON(shareWant(names)); },
+          .now = [&clock] { return clock.steadyNow(); }});
+  registerReceiving(helper, mirror);
+  // Reconciling and clearing touch many files: off the channel reader.
+  helper.onCommand("sharelist", [&tasks = context.tasks, mirror](const proto::Msg& m) {
+    tasks.start([mirror, text = m.Text](std::stop_token) { mirror->reconcile(text); });
+  });
+  helper.onCommand("shareclear", [&tasks = context.tasks, mirror](const proto::Msg&) {
+    tasks.start([mirror](std::stop_token) { mirror->clear(); });
+  });
+  helper.onStarted([&tasks = context.tasks, &helper, mirror] {
+    tasks.start([&helper, mirror](std::stop_token stop) {
+      while (helper.platform().clock.sleepOrStop(stop, kMirrorScanEvery))
+        if (helper.serviceConnected()) mirror->scanOnce(std::filesystem::file_time_type::clock::now());
+    });
+  });
+}
+
+}  // namespace tavelo::agente::features::shared_folder
