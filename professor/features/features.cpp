@@ -14,6 +14,7 @@
 #include "professor/features/notices/notices.h"
 #include "professor/features/open/open.h"
 #include "professor/features/power/power.h"
+#include "professor/features/protections/protections.h"
 #include "professor/features/release_password/release_password.h"
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
@@ -39,6 +40,7 @@ void registerFeatures(Kernels& kernels) {
   registerFiles(context);
   registerSharedFolder(context);
   registerReleasePassword(context);
+  registerProtections(context);
   registerNetwork(context);
   registerSites(context);
 }

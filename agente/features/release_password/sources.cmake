@@ -1,2 +1,2 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-list(APPEND AGENTE_LINKED ${dir}/release_password_service.cpp ${dir}/release_password_session.cpp)
+list(APPEND AGENTE_LINKED ${dir}/release_password_session.cpp)

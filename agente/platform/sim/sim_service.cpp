@@ -1,6 +1,6 @@
 // Service control and user sessions do not exist here: the agent runs in test mode and starts
 // its session helper as a child. session.json {"session": <id>} sets the active console session
-// (-1 for none).
+// (-1 for none) and "sid" the SID of its user's token (default: the user of host.json).
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
 
@@ -37,6 +37,12 @@ class Sessions final : public ISessions {
   std::string logoffSession(std::uint32_t session) override {
     state_->journal().append("logoff", {{"session", session}});
     return "";
+  }
+
+  std::string sessionUserSid(std::uint32_t session) override {
+    if (session == kNoSession) return "";
+    std::string sid = state_->text("session.json", "sid");
+    return sid.empty() ? userSid(*state_) : sid;
   }
 
  private:
