@@ -12,3 +12,7 @@ list(APPEND AGENTE_PORTABLE
 # The password check needs the crypto helpers, which the Windows tree does not have yet.
 list(APPEND AGENTE_LINKED ${dir}/password_check.cpp ${dir}/protections_service.cpp ${dir}/protections_session.cpp)
 list(APPEND AGENTE_TESTS ${dir}/protections_plan_test.cpp ${dir}/protections_test.cpp)
+# The steps against the Windows registry, run under Wine with the platform's contract tests (the
+# stand-in's run is protections_plan_test.cpp).
+list(APPEND AGENTE_PLATFORM_TESTS_WIN32 ${dir}/protections_registry_test.cpp ${dir}/protection_items.cpp
+  ${dir}/protection_plan.cpp ${dir}/protection_steps.cpp)
