@@ -165,15 +165,16 @@ void PolicyEngine::lock(const std::string& reason) {
 
 void PolicyEngine::release(std::int64_t requested, const std::string& reason) {
   const int minutes = clampMinutes(requested);
+  bool anything = false;
   {
     std::lock_guard lock(mu_);
-    if (state_.items.empty()) {
-      out_.toast("pol_none", "");
-      return;
+    anything = !state_.items.empty();
+    if (anything) {
+      state_.until = now() + minutes * 60;
+      save(state_);
     }
-    state_.until = now() + minutes * 60;
-    save(state_);
   }
+  if (!anything) return out_.toast("pol_none", "");
   apply(reason);
   out_.toast("pol_released", std::to_string(minutes));
 }
