@@ -13,7 +13,6 @@ const { Agente, agentCfgText } = require('./lib/agente');
 const { postJson, waitForAgent } = require('./lib/panel-api');
 const { waitUntil, sleep } = require('./lib/wait');
 
-const APPLY_WAIT_MS = 10000;
 const PASSWORD = 'senha-da-escola';
 const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices\\{53f5630d-b6bf-11d0-94f2-00a0c91efb8b}';
 const STORE_KEY = 'SOFTWARE\\Policies\\Microsoft\\WindowsStore';
@@ -57,7 +56,6 @@ describe('protections with a real console and a real agent', () => {
   const dword = async (key, name) => keyNode(await registry(), 'HKLM', key)?.values?.[name]?.value;
   const ruleDescriptions = async () => Object.values(keyNode(await registry(), 'HKLM', RULES_KEY)?.keys ?? {})
     .map((rule) => rule.values?.Description?.value);
-  const waitForRegistry = (predicate, what) => waitUntil(async () => predicate(), { timeoutMs: APPLY_WAIT_MS, intervalMs: 100, what });
   const command = (c, extra = {}) => postJson(professor, '/api/cmd', { t: 'cmd', c, ids: [id], ...extra });
 
   before(async () => {
@@ -152,7 +150,8 @@ describe('protections with a real console and a real agent', () => {
   it('locks again when a release ends, with the console gone', async () => {
     assert.equal((await command('polrelease', { d: 30 })).status, 200);
     await waitForAgent(professor, id, (a) => a.polUntil > 0, 'released');
-    await waitForRegistry(async () => (await dword(USB_KEY, 'Deny_Read')) === undefined, 'the pen drive released');
+    await agent.waitForLog(/protecao aplicada \(liberado pelo professor, no painel\)/);
+    assert.equal(await dword(USB_KEY, 'Deny_Read'), undefined);
     assert.ok(!(await ruleDescriptions()).includes('Bloqueio escola - CMD'));
     await professor.dispose();
     professor = null;

@@ -109,6 +109,9 @@ void PolicyEngine::applyOnce(const std::string& reason) {
     shellChanged = signature_ && *signature_ != signature;  // the first application never counts
     signature_ = signature;
   }
+  if (!state.items.empty() && !legacyRemoved_.exchange(true))
+    (void)applySteps(legacyCleanup({in.systemRoot, p_.host.env("PUBLIC"), p_.host.env("ProgramData")}),
+                     {p_.registry, p_.processes, p_.random});
   Plan plan = planProtections(in);
   const auto failures = applySteps(plan.steps, {p_.registry, p_.processes, p_.random});
   largeDownloads_ = plan.largeDownloads;

@@ -69,6 +69,7 @@ class PolicyEngine {
   PolicyStore store_;
   PolicyOutputs out_;
   std::atomic<bool> largeDownloads_{false};
+  std::atomic<bool> legacyRemoved_{false};  // the older tool's pieces, once per process
 
   std::mutex mu_;  // the policy mutex: state_, sid_, signature_; never held while applying
   PolicyState state_;

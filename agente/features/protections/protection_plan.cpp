@@ -176,6 +176,35 @@ const std::vector<RuleGroup>& ruleGroups() {
 
 Plan planProtections(const PlanInput& in) { return Planner(in).run(); }
 
+std::vector<Step> legacyCleanup(const LegacyPlaces& places) {
+  const std::string schtasks = places.systemRoot + "\\System32\\schtasks.exe";
+  const std::string powershell = places.systemRoot + "\\System32\\WindowsPowerShell\\v1.0\\powershell.exe";
+  std::vector<Step> steps;
+  auto tool = [&](std::string program, std::vector<std::string> args) {
+    Step s{Step::Op::runTool, "legado"};
+    s.program = std::move(program);
+    s.args = std::move(args);
+    steps.push_back(std::move(s));
+  };
+  tool(schtasks, {"/Delete", "/TN", "Travar Configuracoes", "/F"});
+  tool(schtasks, {"/Delete", "/TN", "Liberar - Icone Bandeja", "/F"});
+  tool(powershell, {"-NoProfile", "-ExecutionPolicy", "Bypass", "-Command",
+                    "Get-CimInstance Win32_Process -Filter \"Name='powershell.exe'\" | Where-Object { $_.CommandLine -like "
+                    "'*tray.ps1*' } | ForEach-Object { Stop-Process -Id $_.ProcessId -Force }"});
+  const std::string shortcut = "Liberar configuracoes (professor).lnk";
+  std::vector<std::string> files;
+  if (!places.publicDir.empty()) files.push_back(places.publicDir + "\\Desktop\\" + shortcut);
+  if (!places.programData.empty())
+    files.push_back(places.programData + "\\Microsoft\\Windows\\Start Menu\\Programs\\" + shortcut);
+  for (const char* file : {"C:\\Escola\\LIBERAR.bat", "C:\\Escola\\tray.ps1", "C:\\Escola\\iniciar_tray.vbs"}) files.emplace_back(file);
+  for (auto& file : files) {
+    Step s{Step::Op::removeFile, "legado"};
+    s.text = std::move(file);
+    steps.push_back(std::move(s));
+  }
+  return steps;
+}
+
 bool itemOn(const PlanInput& in, std::string_view item) {
   if (!contains(in.items, item)) return false;
   if (item == "exec") return true;

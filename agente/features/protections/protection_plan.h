@@ -52,6 +52,7 @@ struct Step {
     setString,      // hive, key, name, text
     restrictRules,  // groups: replace this agent's rules by these groups
     runTool,        // program, args: run hidden and waited for, outcome ignored
+    removeFile,     // text: an absolute path, removed when it exists (logged), errors ignored
   };
   Op op;
   std::string label;  // "store", "config", ...: failures are reported as "label: error"
@@ -86,6 +87,16 @@ struct Plan {
 // release; "usb" also yields to a USB release).
 bool itemOn(const PlanInput& in, std::string_view item);
 Plan planProtections(const PlanInput& in);
+// Where an older classroom tool left its pieces.
+struct LegacyPlaces {
+  std::string systemRoot = "C:\\Windows";
+  std::string publicDir;    // %PUBLIC%, empty when unknown
+  std::string programData;  // %ProgramData%, empty when unknown
+};
+// Removes, once per service start, the scheduled tasks, tray script and shortcuts of an older
+// classroom tool: tools run hidden and files removed where they exist; every outcome is ignored.
+std::vector<Step> legacyCleanup(const LegacyPlaces& places);
+
 // The items whose locks the shell shows, joined with ","; a change asks for a shell restart.
 std::string shellSignature(const PlanInput& in);
 // Whether a SID names an ordinary user's account ("S-1-5-21-" and decimal parts).

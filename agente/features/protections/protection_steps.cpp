@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+
+#include "base/log.h"
 
 namespace tavelo::agente::features::protections {
 
@@ -95,6 +98,14 @@ std::string runStep(const Step& s, StepTools& t) {
       if (r.notFound) r = {true};
       break;
     case Step::Op::restrictRules: return restrictRules(s.groups, t);
+    case Step::Op::removeFile: {
+      // Only a full path of this system: a Windows path read elsewhere names nothing here.
+      const std::filesystem::path file(s.text);
+      std::error_code ec;
+      if (file.is_absolute() && std::filesystem::remove(file, ec))
+        logging::logf("protecao: removido item antigo %s", s.text.c_str());
+      return "";
+    }
     case Step::Op::runTool: {
       RunSpec job{.program = s.program, .args = s.args, .timeLimit = std::chrono::minutes(2)};
       (void)t.processes.run(job);  // the registry tells what is in force, not the tool's outcome

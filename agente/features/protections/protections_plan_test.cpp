@@ -159,6 +159,20 @@ TEST_F(ProtectionPlanTest, FailuresAreCollectedOncePerItem) {
   EXPECT_TRUE(labels.count("usb"));
 }
 
+TEST_F(ProtectionPlanTest, TheOlderToolsPiecesGoWhereTheyExist) {
+  // The shortcut under %ProgramData% (here a temporary folder), named as the step names it.
+  const std::string programData = tmp.path().string();
+  const auto steps = legacyCleanup({.programData = programData});
+  const auto shortcut = std::find_if(steps.begin(), steps.end(), [&](const Step& s) {
+    return s.op == Step::Op::removeFile && s.text.rfind(programData, 0) == 0;
+  });
+  ASSERT_NE(shortcut, steps.end());
+  ASSERT_FALSE(writeFileAtomic(shortcut->text, "atalho", kModePublic));
+  EXPECT_TRUE(applySteps(steps, {p.registry, p.processes, p.random}).empty());
+  EXPECT_FALSE(std::filesystem::exists(shortcut->text));
+  EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.program.ends_with("schtasks.exe"); }), 2);
+}
+
 TEST(ProtectionShell, SignatureFollowsTheActiveItemsButNeverUsb) {
   EXPECT_EQ(shellSignature({.items = {"usb", "config", "exec"}}), "config,exec");
   EXPECT_EQ(shellSignature({.items = {"usb", "config", "exec"}, .released = true}), "exec");

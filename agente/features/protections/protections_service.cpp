@@ -42,9 +42,12 @@ std::string checkedSid(Platform& p, const std::string& claimed) {
   return "";
 }
 
-void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate, const proto::Msg& m) {
-  switch (gate.attempt(m.Text)) {
-    case PasswordOutcome::released: return engine.release(m.D, "liberado com a senha, no notebook");
+// Checks the oldest waiting attempt and acts on its outcome.
+void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate) {
+  auto checked = gate.checkNext();
+  if (!checked) return;
+  switch (checked->second) {
+    case PasswordOutcome::released: return engine.release(checked->first.minutes, "liberado com a senha, no notebook");
     case PasswordOutcome::throttled: return;
     case PasswordOutcome::unusable: return;  // logged by the check
     case PasswordOutcome::wrong: break;
@@ -82,8 +85,11 @@ void registerService(ServiceContext& context) {
   commands.onCommand(std::string(proto::kReleaseCommand),
                      onTask([](PolicyEngine& e, const proto::Msg& m) { e.release(m.D, "liberado pelo professor, no painel"); }));
   commands.onCommand(std::string(proto::kUsbReleaseCommand), onTask([](PolicyEngine& e, const proto::Msg& m) { e.releaseUsb(m.D); }));
-  commands.onHelperCommand(std::string(proto::kPasswordReleaseCommand),
-                           onTask([gate](PolicyEngine& e, const proto::Msg& m) { releaseWithPassword(e, *gate, m); }));
+  // Queued as they arrive, so that the checks keep their order whichever task runs first.
+  commands.onHelperCommand(std::string(proto::kPasswordReleaseCommand), [&service, engine, gate](const proto::Msg& m) {
+    if (!gate->submit({m.Text, m.D})) return;
+    service.startTask([engine, gate](std::stop_token) { releaseWithPassword(*engine, *gate); });
+  });
   commands.onConsoleConnected([&service, engine] { service.startTask([engine](std::stop_token) { engine->sendReport(); }); });
   commands.onHelperHello([&service, engine](const proto::Msg& hello) {
     service.startTask([&service, engine, sid = hello.Sid](std::stop_token) {

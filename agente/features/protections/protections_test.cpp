@@ -219,20 +219,29 @@ TEST_F(PolicyEngineTest, ApplicationsNeverOverlapAndTheLastStateWins) {
   EXPECT_EQ(locked(), (Items{"camera", "config"}));
 }
 
-TEST(PasswordGate, AFailureHoldsOffTheNextAttemptForTwoSeconds) {
+TEST(PasswordGate, AttemptsAreCheckedInArrivalOrderAndAFailureHoldsOffTheNextForTwoSeconds) {
   FakeClock clock;
   int checks = 0;
   PasswordGate gate(clock, [&](std::string_view pw) {
     ++checks;
     return pw == "certa" ? PasswordVerdict::right : PasswordVerdict::wrong;
   });
-  EXPECT_EQ(gate.attempt("errada"), PasswordOutcome::wrong);
+  auto next = [&] { return gate.checkNext().value().second; };
+  ASSERT_TRUE(gate.submit({"errada", 15}));
+  ASSERT_TRUE(gate.submit({"certa", 15}));
+  EXPECT_EQ(next(), PasswordOutcome::wrong);
   clock.advance(1s);
-  EXPECT_EQ(gate.attempt("certa"), PasswordOutcome::throttled);
+  EXPECT_EQ(next(), PasswordOutcome::throttled);
   EXPECT_EQ(checks, 1) << "a throttled attempt is not even checked";
+  EXPECT_FALSE(gate.checkNext());
   clock.advance(1s);
-  EXPECT_EQ(gate.attempt("certa"), PasswordOutcome::released);
-  EXPECT_EQ(gate.attempt("certa"), PasswordOutcome::released);
+  ASSERT_TRUE(gate.submit({"certa", 30}));
+  auto released = gate.checkNext();
+  EXPECT_EQ(released->second, PasswordOutcome::released);
+  EXPECT_EQ(released->first.minutes, 30);
+
+  for (std::size_t i = 0; i < kMaxWaitingAttempts; ++i) EXPECT_TRUE(gate.submit({"errada", 15}));
+  EXPECT_FALSE(gate.submit({"errada", 15})) << "a flood waits no longer than its cap";
 }
 
 TEST(PasswordCheck, MatchesTheConfigurationsHashAndRefusesWeakOnes) {
