@@ -138,12 +138,17 @@ describe('protections with a real console and a real agent', () => {
   });
 
   it('keeps the locks on when policy.json is damaged', async () => {
+    // Applications asked for while one runs are folded into one, under the newest reason.
+    const pushed = /protecao aplicada \([^)]*\): itens=\[cmd usb\]/g;
+    const pushedBefore = (await agent.log()).match(pushed).length;
     await agent.kill();
     await fs.writeFile(path.join(agent.dataDir, 'policy.json'), '{"items": ["cmd"');
     agent.start([]);
     await agent.waitForLog(/policy\.json ilegivel, guardado como \.bad/);
     await agent.waitForLog(/protecao aplicada \(inicio do servico\): itens=\[bigdl camera cmd config exec hotspot lockscreen store usb wallpaper\]/);
     assert.equal(await agent.readData('policy.json.bad'), '{"items": ["cmd"');
+    await waitUntil(async () => (await agent.log()).match(pushed).length > pushedBefore,
+      { timeoutMs: 10000, intervalMs: 100, what: 'the console\'s items pushed on connect' });
     await waitForAgent(professor, id, (a) => a.online && a.polItems.join() === 'cmd,usb', 'the console\'s items again');
   });
 
