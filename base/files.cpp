@@ -44,11 +44,11 @@ std::error_code ensureDir(const fs::path& path, int mode) {
   return ec;
 }
 
-void keepBackup(const fs::path& path) {
+void keepBackup(const fs::path& path, std::string_view suffix) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
   fs::path backup = path;
-  backup += ".bak";
+  backup += std::string(suffix);
   fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
 }
 

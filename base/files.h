@@ -28,9 +28,9 @@ std::FILE* openWithMode(const std::filesystem::path& path, const char* fopenMode
 // Creates the directory and its parents and sets `mode` on the last one.
 std::error_code ensureDir(const std::filesystem::path& path, int mode = kModeDir);
 
-// Keeps a copy of a file that is about to be replaced as "<name>.bak" (an older copy is
-// overwritten). Nothing happens when the file does not exist.
-void keepBackup(const std::filesystem::path& path);
+// Keeps a copy of a file that is about to be replaced as "<name>.bak", or with another suffix
+// (an older copy is overwritten). Nothing happens when the file does not exist.
+void keepBackup(const std::filesystem::path& path, std::string_view suffix = ".bak");
 
 // Full path of the running program.
 std::filesystem::path executablePath();

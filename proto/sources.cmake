@@ -13,6 +13,7 @@ set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/notices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open.cpp
   ${CMAKE_CURRENT_LIST_DIR}/power.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/protections.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share.cpp

@@ -8,6 +8,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/shell_run.cpp
   ${dir}/sim/sim_accounts.cpp
   ${dir}/sim/sim_audio.cpp
+  ${dir}/sim/sim_clock.cpp
   ${dir}/sim/sim_desktop.cpp
   ${dir}/sim/sim_host.cpp
   ${dir}/sim/sim_net.cpp

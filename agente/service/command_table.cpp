@@ -34,6 +34,18 @@ void CommandTable::onStateReport(StateFiller filler) { stateFillers_.push_back(s
 
 void CommandTable::onTick(Tick tick) { ticks_.push_back(std::move(tick)); }
 
+void CommandTable::onConsoleConnected(std::function<void()> hook) { consoleConnected_.push_back(std::move(hook)); }
+
+void CommandTable::onHelperHello(Handler hook) { helperHello_.push_back(std::move(hook)); }
+
+void CommandTable::consoleConnected() const {
+  for (const auto& hook : consoleConnected_) hook();
+}
+
+void CommandTable::helperHello(const proto::Msg& hello) const {
+  for (const auto& hook : helperHello_) hook(hello);
+}
+
 void CommandTable::onLocalRequest(ipc::Kind kind, LocalRequest serve) {
   localRequests_[static_cast<char>(kind)] = std::move(serve);
 }

@@ -39,6 +39,10 @@ class CommandTable {
   void onStateReport(StateFiller filler);
   // Called every 2 s by the service's guard.
   void onTick(Tick tick);
+  // Called on the connection's thread once hello reached the console (must not block).
+  void onConsoleConnected(std::function<void()> hook);
+  // Sees every session helper's hello, after the service recorded it (must not block).
+  void onHelperHello(Handler hook);
   // Serves a desktop program's one-off request on the local channel, told by the kind of its
   // first frame; the service closes the connection afterwards.
   void onLocalRequest(ipc::Kind kind, LocalRequest serve);
@@ -51,6 +55,8 @@ class CommandTable {
   void helperConnected(ipc::Conn& helper) const;
   void fillState(proto::BlockState& state) const;
   void tick(std::chrono::steady_clock::time_point now) const;
+  void consoleConnected() const;
+  void helperHello(const proto::Msg& hello) const;
   // Whether a capability served a local client whose first frame is of `kind`.
   bool serveLocalRequest(char kind, ipc::Conn& client) const;
 
@@ -60,6 +66,8 @@ class CommandTable {
   std::vector<HelperConnected> helperConnected_;
   std::vector<StateFiller> stateFillers_;
   std::vector<Tick> ticks_;
+  std::vector<std::function<void()>> consoleConnected_;
+  std::vector<Handler> helperHello_;
   std::map<char, LocalRequest> localRequests_;
 };
 

@@ -43,6 +43,7 @@ AgentConfig parseAgentCfg(std::string_view text, const AgentOptions& options) {
     else if (key == "libiter") {
       auto n = parseInt(value);
       if (n && *n > 9999) cfg.libiter = *n;
+      else if (n) cfg.libiterTooLow = true;
     }
   }
   return cfg;

@@ -20,6 +20,7 @@ struct AgentConfig {
   std::vector<std::string> extra;
   std::string libhash, libsalt;
   std::optional<std::int64_t> libiter;  // only a decimal number above 9999
+  bool libiterTooLow = false;           // a smaller count was given: the hash is too weak to trust
   std::string lang;
 
   bool complete() const { return !server.empty() && !token.empty() && !fingerprint.empty(); }

@@ -100,6 +100,7 @@ Service::SessionEnd Service::session(std::stop_token stop) {
   logging::logf("conectado a %s", cfg_.server.c_str());
   addresses_.saveLastServer(addresses_.cfgOrig(), cfg_.server);
   tellHelperConn(true);
+  commands_.consoleConnected();
 
   // The heartbeat closes the connection when the service stops, which ends the read below.
   std::stop_callback closeOnStop(stop, [conn] { conn->close(); });

@@ -172,6 +172,7 @@ void LocalChannel::onHelperHello(proto::Msg m) {
     s.sid = m.Sid;
     s.adm = m.Adm;
   });
+  service_.commands().helperHello(m);
   if (m.User.empty()) return;
   proto::BlockState state{.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()};
   service_.commands().fillState(state);

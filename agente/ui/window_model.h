@@ -10,7 +10,7 @@
 namespace tavelo::agente::ui {
 
 // Virtual-key codes the models react to.
-inline constexpr int kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
+inline constexpr int kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
 
 class IWindowOps {
  public:
@@ -33,6 +33,8 @@ class WindowModel {
   virtual void paint(Canvas& canvas, int width, int height) = 0;
   virtual void onTimer(IWindowOps&, int /*id*/) {}
   virtual void onKey(IWindowOps&, int /*vk*/) {}
+  // A typed character (the system's translation of the keys, dead keys and input methods done).
+  virtual void onChar(IWindowOps&, char32_t /*c*/) {}
   virtual void onMouseMove(IWindowOps&, int /*x*/, int /*y*/) {}
   virtual void onClick(IWindowOps&, int /*x*/, int /*y*/) {}
   // A private message another thread posted through IWindow::post.

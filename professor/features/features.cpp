@@ -14,6 +14,7 @@
 #include "professor/features/notices/notices.h"
 #include "professor/features/open/open.h"
 #include "professor/features/power/power.h"
+#include "professor/features/protections/protections.h"
 #include "professor/features/release_password/release_password.h"
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
@@ -41,6 +42,7 @@ void registerFeatures(Kernels& kernels) {
   Deliveries& uploads = registerFiles(context, names);
   registerSharedFolder(context, uploads);
   registerReleasePassword(context);
+  registerProtections(context);
   registerNetwork(context);
   registerSites(context);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in registry as a JSON tree (registry.json):
 //   {"HKLM": <key>, "HKCU": <key>, "HKU": <key>}
-//   <key> = {"values": {<name>: {"type": "dword" | "sz", "value": <number | text>}},
+//   <key> = {"values": {<name>: {"type": "dword" | "sz" | "expand_sz", "value": <number | text>}},
 //            "keys": {<name>: <key>}}
 // Key and value names keep the case they were created with and compare without regard to
 // case, as on Windows (ASCII letters only; the agent's names are ASCII).

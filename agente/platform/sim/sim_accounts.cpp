@@ -14,6 +14,15 @@ std::string loginName() {
   return "aluno";
 }
 
+}  // namespace
+
+std::string userSid(const StateDir& state) {
+  std::string sid = state.text("host.json", "sid");
+  return sid.empty() ? "S-1-5-21-1000-1000-1000-" + std::to_string(1000 + ::geteuid()) : sid;
+}
+
+namespace {
+
 class Accounts final : public IAccounts {
  public:
   explicit Accounts(State state) : state_(std::move(state)) {}
@@ -23,10 +32,7 @@ class Accounts final : public IAccounts {
     return account.empty() ? computerName(*state_) + "\\" + loginName() : account;
   }
 
-  std::string currentUserSid() override {
-    std::string sid = text("sid");
-    return sid.empty() ? "S-1-5-21-1000-1000-1000-" + std::to_string(1000 + ::geteuid()) : sid;
-  }
+  std::string currentUserSid() override { return userSid(*state_); }
 
   bool isAdminAccount() override {
     bool admin = false;

@@ -13,7 +13,10 @@ using State = std::shared_ptr<StateDir>;
 
 // host.json "computerName", else this machine's host name.
 std::string computerName(const StateDir& state);
+// host.json "sid", else one made from this process's user id: the user the helper runs as.
+std::string userSid(const StateDir& state);
 
+std::unique_ptr<IClock> makeClock(State state);
 std::unique_ptr<IRandom> makeRandom();
 std::unique_ptr<IHost> makeHost(State state);
 std::unique_ptr<IAccounts> makeAccounts(State state);

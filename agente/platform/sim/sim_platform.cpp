@@ -4,7 +4,6 @@
 
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui.h"
-#include "agente/platform/system_clock.h"
 
 namespace tavelo::agente::sim {
 
@@ -17,7 +16,7 @@ std::filesystem::path standinDir(const std::filesystem::path& dataDir) {
 std::unique_ptr<OwnedPlatform> makeSimPlatform(std::filesystem::path stateDir) {
   auto state = std::make_shared<StateDir>(std::move(stateDir));
   PlatformParts parts;
-  parts.clock = std::make_unique<SystemClock>();
+  parts.clock = makeClock(state);
   parts.random = makeRandom();
   parts.host = makeHost(state);
   parts.accounts = makeAccounts(state);

@@ -32,6 +32,7 @@ class Registry final : public IRegistry {
   RegResult getString(Hive hive, const std::string& key, const std::string& name, std::string& out) override {
     return read(hive, key, name, [&](const Json& value) {
       const Json* v = payload(value, "sz");
+      if (!v) v = payload(value, "expand_sz");
       if (!v || !v->is_string()) return failure(name + ": nao e um texto");
       out = v->get<std::string>();
       return success();
@@ -54,6 +55,10 @@ class Registry final : public IRegistry {
 
   RegResult setDword(Hive hive, const std::string& key, const std::string& name, std::uint32_t value) override {
     return set(hive, key, name, {{"type", "dword"}, {"value", value}});
+  }
+
+  RegResult setExpandString(Hive hive, const std::string& key, const std::string& name, const std::string& value) override {
+    return set(hive, key, name, {{"type", "expand_sz"}, {"value", value}});
   }
 
   RegResult deleteValue(Hive hive, const std::string& key, const std::string& name) override {

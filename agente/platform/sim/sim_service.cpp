@@ -1,6 +1,6 @@
 // Service control and user sessions do not exist here: the agent runs in test mode and starts
 // its session helper as a child. session.json {"session": <id>} sets the active console session
-// (-1 for none).
+// (-1 for none) and "sid" the SID of its user's token (default: the user of host.json).
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/files.h"
@@ -41,16 +41,16 @@ class Sessions final : public ISessions {
     return nullptr;
   }
 
-  // session.json {"sid": "..."}: the SID of the stand-in's session user.
-  std::string sessionUserSid(std::uint32_t) override {
-    std::string sid;
-    if (auto file = state_->read("session.json")) json::readString(*file, "sid", sid);
-    return sid;
-  }
-
   std::string logoffSession(std::uint32_t session) override {
     state_->journal().append("logoff", {{"session", session}});
     return "";
+  }
+
+  // session.json {"sid": "..."}, else the stand-in account's: the SID of the session's user.
+  std::string sessionUserSid(std::uint32_t session) override {
+    if (session == kNoSession) return "";
+    std::string sid = state_->text("session.json", "sid");
+    return sid.empty() ? userSid(*state_) : sid;
   }
 
  private:

@@ -36,6 +36,8 @@ class SimUi final : public ui::IUiSystem {
   // A key press or click by the student (injected = false) or by software; false when a
   // blocking window swallowed it. Each returns after the window handled it.
   bool pressKey(int vk, bool injected = false);
+  // Types `c` into the top window that takes the focus; false when input is blocked.
+  bool typeChar(char32_t c, bool injected = false);
   bool click(int x, int y, bool injected = false);
   void moveMouse(int x, int y);
   // The system's close request (Alt+F4) to the topmost visible window of the class.

@@ -3,8 +3,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/password_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/release_password.cpp
 )
-professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/locks.js ${CMAKE_CURRENT_LIST_DIR}/web/release_password.js)
+professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/release_password.js)
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/password_store_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/policy_items_test.cpp
 )

@@ -1,6 +1,6 @@
 'use strict';
-// The locks the release password lifts: what each lock is, releasing them for a while, locking
-// again, and the locks tag on each card.
+// Protections: which locks the room's notebooks enforce (the editor), releasing them for a while,
+// releasing the pen drive, locking again, and the locks tag on each card.
 
 const PROT_ITEMS = [
   ['store', 'Microsoft Store e winget', 'Impede instalar aplicativos da loja ou pelo winget.'],
@@ -18,10 +18,64 @@ const PROT_ITEMS = [
 const PROT_NAMES = Object.fromEntries(PROT_ITEMS.map(([key, name]) => [key, name]));
 const PROT_DEFAULT = PROT_ITEMS.map(([key]) => key).filter((key) => key !== 'powershell');
 
+registerTool('protecao', 5, tool('prot', 'lock', 'Proteção', 'Proteção|Escolha o que fica travado em todos os notebooks.', editProtections));
 registerTool('protecao', 10, tool('polrel', 'timer', 'Liberar travas', 'Liberar travas|Libera as travas por alguns minutos.', releaseLocks, { short: 'Liberar' }));
+registerTool('protecao', 15, tool('usbrel', 'unlock', 'Liberar pen drive', 'Liberar pen drive|Libera só o pen drive por 15 minutos.', releaseUsb,
+  { short: 'Liberar USB' }));
 registerTool('protecao', 20, tool('pollock', 'lock', 'Travar agora', 'Travar agora|Volta a travar o que estava liberado.', () => sendReport('pollock', 'Travas religadas'),
   { short: 'Travar' }));
 registerCardTag(40, (v, now) => v.polOn && protectionTag(v, now));
+registerDemo({ get: { '/api/protecao': () => ({ items: [], set: false }) } });
+
+// The items the notebooks enforce: the stored choice, or the notebooks' default when none.
+async function protectionChoice() {
+  const state = await getJson('/api/protecao');
+  return { set: state.set === true, items: state.set ? (state.items ?? []) : PROT_DEFAULT };
+}
+
+function protectionRow([key, name, about], checked) {
+  const box = el('input', { type: 'checkbox', value: key, 'aria-label': name });
+  box.checked = checked;
+  return el('label', { class: 'protItem' }, box, el('span', {}, el('b', { text: name }), el('small', { text: about })));
+}
+
+async function editProtections() {
+  let choice;
+  try {
+    choice = await protectionChoice();
+  } catch (err) {
+    return toast('Proteção indisponível', { kind: 'bad', text: err.message });
+  }
+  const rows = el('div', { class: 'protItems' }, ...PROT_ITEMS.map((item) => protectionRow(item, choice.items.includes(item[0]))));
+  const note = choice.set ? [] : [el('p', { class: 'protNote', text: 'Nada foi escolhido ainda: os notebooks já usam o padrão marcado abaixo.' })];
+  const apply = async () => {
+    const items = [...rows.querySelectorAll('input:checked')].map((box) => box.value);
+    try {
+      await api('/api/protecao', { items });
+      dialog.finish(null);
+      toast('Proteção aplicada', { kind: 'ok', text: items.length ? `${items.length} trava(s) em todos os notebooks.` : 'Nenhuma trava nos notebooks.' });
+    } catch (err) {
+      toast('Proteção não salva', { kind: 'bad', text: err.message });
+    }
+  };
+  const dialog = el('div', { class: 'dialog', role: 'dialog', 'aria-modal': 'true', 'aria-label': 'Proteção' },
+    ...dialogHeader('Proteção', 'O que fica travado em todos os notebooks.', 'lock'), ...note, rows,
+    el('div', { class: 'actions' },
+      el('button', { type: 'button', text: 'Cancelar', onclick: () => dialog.finish(null) }),
+      el('button', { type: 'button', class: 'primary', text: 'Aplicar a todos', onclick: apply })));
+  showModal(dialog);
+}
+
+async function releaseUsb() {
+  let choice;
+  try {
+    choice = await protectionChoice();
+  } catch {
+    choice = { items: PROT_DEFAULT };  // the console is away: the notebooks' default
+  }
+  if (!choice.items.includes('usb')) return toast('O pen drive não está travado', { kind: 'warn' });
+  report(await cmd('usbrelease', { d: 15 }), `Pen drive liberado por ${durationText(15)}`);
+}
 
 // "45 min", "2 h", "1h30".
 function durationText(minutes) {

@@ -1,0 +1,104 @@
+#include <memory>
+
+#include "agente/features/protections/password_check.h"
+#include "agente/features/protections/password_gate.h"
+#include "agente/features/protections/policy_engine.h"
+#include "agente/features/protections/protections.h"
+#include "base/log.h"
+#include "base/utf8.h"
+#include "proto/notices.h"
+#include "proto/protections.h"
+
+namespace tavelo::agente::features::protections {
+
+namespace {
+
+constexpr std::chrono::seconds kExpiryPause{5};
+constexpr std::chrono::seconds kShellRefreshDelay{4};
+
+PolicyOutputs outputsOf(Service& service) {
+  return {
+      .report = [&service](const proto::PolicyReport& r) { service.sendJSON(proto::toPolicyReport(r)); },
+      .toast = [&service](const std::string& key, const std::string& parameter) {
+        service.toHelper(proto::toToastCommand({key, parameter}));
+      },
+      .refreshShell = [&service] {
+        service.startTask([&service](std::stop_token stop) {
+          if (!service.platform().clock.sleepOrStop(stop, kShellRefreshDelay)) return;
+          service.toHelper(proto::command(std::string(proto::kRefreshShellCommand)));
+          logging::logf("protecao: pedido ao auxiliar para reiniciar o Explorer");
+        });
+      },
+  };
+}
+
+// The SID the helper says its user has counts only when the system gives the session's token
+// the same one: a student's helper could otherwise aim the locks at another hive.
+std::string checkedSid(Platform& p, const std::string& claimed) {
+  if (claimed.empty()) return "";
+  if (isUserSid(claimed) && claimed == p.sessions.sessionUserSid(p.sessions.activeConsoleSession())) return claimed;
+  logging::logf("protecao: SID do auxiliar (%s) nao confere com o da sessao; so as travas da maquina",
+                escapeForLog(claimed, 80).c_str());
+  return "";
+}
+
+// Checks the oldest waiting attempt and acts on its outcome.
+void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate) {
+  auto checked = gate.checkNext();
+  if (!checked) return;
+  switch (checked->second) {
+    case PasswordOutcome::released: return engine.release(checked->first.minutes, "liberado com a senha, no notebook");
+    case PasswordOutcome::throttled: return;
+    case PasswordOutcome::unusable: return;  // logged by the check
+    case PasswordOutcome::wrong: break;
+  }
+  logging::logf("protecao: senha de liberacao incorreta");
+  engine.notify("pol_bad");
+}
+
+void expiryLoop(PolicyEngine& engine, IClock& clock, std::stop_token stop) {
+  do engine.checkExpiry();
+  while (clock.sleepOrStop(stop, kExpiryPause));
+}
+
+}  // namespace
+
+void registerService(ServiceContext& context) {
+  Service& service = context.service;
+  Platform& p = service.platform();
+  auto engine = std::make_shared<PolicyEngine>(p, service.dataDir(), outputsOf(service));
+  auto gate = std::make_shared<PasswordGate>(p.clock, [&service](std::string_view password) {
+    std::string why;
+    PasswordVerdict verdict = checkReleasePassword(service.config(), password, why);
+    if (verdict == PasswordVerdict::unusable) logging::logf("protecao: liberacao por senha recusada: %s", why.c_str());
+    return verdict;
+  });
+  engine->load();
+
+  auto onTask = [&service, engine](auto fn) {
+    return [&service, engine, fn](const proto::Msg& m) { service.startTask([engine, fn, m](std::stop_token) { fn(*engine, m); }); };
+  };
+  CommandTable& commands = context.commands;
+  commands.onCommand(std::string(proto::kPolicyCommand), onTask([](PolicyEngine& e, const proto::Msg& m) { e.setItems(m.Text); }));
+  commands.onCommand(std::string(proto::kLockCommand),
+                     onTask([](PolicyEngine& e, const proto::Msg&) { e.lock("travado pelo professor, no painel"); }));
+  commands.onCommand(std::string(proto::kReleaseCommand),
+                     onTask([](PolicyEngine& e, const proto::Msg& m) { e.release(m.D, "liberado pelo professor, no painel"); }));
+  commands.onCommand(std::string(proto::kUsbReleaseCommand), onTask([](PolicyEngine& e, const proto::Msg& m) { e.releaseUsb(m.D); }));
+  // Queued as they arrive, so that the checks keep their order whichever task runs first.
+  commands.onHelperCommand(std::string(proto::kPasswordReleaseCommand), [&service, engine, gate](const proto::Msg& m) {
+    if (!gate->submit({m.Text, m.D})) return;
+    service.startTask([engine, gate](std::stop_token) { releaseWithPassword(*engine, *gate); });
+  });
+  commands.onConsoleConnected([&service, engine] { service.startTask([engine](std::stop_token) { engine->sendReport(); }); });
+  commands.onHelperHello([&service, engine](const proto::Msg& hello) {
+    service.startTask([&service, engine, sid = hello.Sid](std::stop_token) {
+      engine->setUserSid(checkedSid(service.platform(), sid));
+      engine->apply("novo login");
+    });
+  });
+  service.startTask([engine](std::stop_token) { engine->apply("inicio do servico"); });
+  service.startTask([engine, &p](std::stop_token stop) { expiryLoop(*engine, p.clock, stop); });
+}
+
+}  // namespace tavelo::agente::features::protections
