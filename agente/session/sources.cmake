@@ -3,7 +3,8 @@ list(APPEND AGENTE_LINKED
   ${dir}/helper.cpp
   ${dir}/run_helper.cpp
   ${dir}/task_runner.cpp
+  ${dir}/texts.cpp
   ${dir}/toast.cpp
   ${dir}/toasts.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/toast_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/texts_test.cpp ${dir}/tests/toast_test.cpp)

@@ -35,6 +35,8 @@ class WindowModel {
   virtual void onKey(IWindowOps&, int /*vk*/) {}
   virtual void onMouseMove(IWindowOps&, int /*x*/, int /*y*/) {}
   virtual void onClick(IWindowOps&, int /*x*/, int /*y*/) {}
+  // A typed character (control keys come through onKey).
+  virtual void onChar(IWindowOps&, char32_t /*c*/) {}
   // A private message another thread posted through IWindow::post.
   virtual void onCommand(IWindowOps&, int /*command*/) {}
   // The system's close request (Alt+F4, the title bar): destroy or ignore it.

@@ -20,5 +20,7 @@ inline constexpr const char* kDeliveries = "entregas";
 inline constexpr const char* kReleasePassword = "senha.json";
 inline constexpr const char* kRegion = "regiao.json";
 inline constexpr const char* kSites = "sites.json";
+inline constexpr const char* kRollCall = "chamada.json";
+inline constexpr const char* kInventory = "inventario.json";
 
 }  // namespace tavelo::professor::data_names

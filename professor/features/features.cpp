@@ -3,6 +3,7 @@
 // the page (see sources.cmake).
 #include "professor/features/features.h"
 
+#include "professor/features/activities/activities.h"
 #include "professor/features/audio/audio.h"
 #include "professor/features/block/block.h"
 #include "professor/features/exec/exec.h"
@@ -41,6 +42,7 @@ void registerFeatures(Kernels& kernels) {
   registerReleasePassword(context);
   registerNetwork(context);
   registerSites(context);
+  registerActivities(context, names);
 }
 
 }  // namespace tavelo::professor

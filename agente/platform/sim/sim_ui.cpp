@@ -124,6 +124,13 @@ bool SimUi::pressKey(int vk, bool injected) {
   return true;
 }
 
+bool SimUi::typeChar(char32_t c, bool injected) {
+  if (inputBlocked(injected)) return false;
+  if (auto w = topVisible([](const auto& v) { return !v.desc.noActivate; }))
+    w->deliver([c](ui::WindowModel& m, ui::IWindowOps& ops) { m.onChar(ops, c); });
+  return true;
+}
+
 bool SimUi::click(int x, int y, bool injected) {
   if (inputBlocked(injected)) return false;
   if (auto w = topVisible([&](const auto& v) { return v.rect.contains(x, y); })) {

@@ -37,6 +37,8 @@ class SimUi final : public ui::IUiSystem {
   // blocking window swallowed it. Each returns after the window handled it.
   bool pressKey(int vk, bool injected = false);
   bool click(int x, int y, bool injected = false);
+  // A typed character, to the same window a key press would reach.
+  bool typeChar(char32_t c, bool injected = false);
   void moveMouse(int x, int y);
   // The system's close request (Alt+F4) to the topmost visible window of the class.
   void requestClose(const std::string& className);

@@ -1,0 +1,139 @@
+'use strict';
+// Classroom activities with the students: the "Turma" tab with the roll call, the poll and the
+// chats. Everything a student typed enters the page as text (el(), textContent), never as HTML.
+
+TABS.splice(1, 0, ['turma', 'Turma']);
+registerTool('turma', 10, tool('chamada', 'user', 'Chamada', 'Chamada|Pede o nome aos alunos e mostra quem respondeu hoje.', openRollCall,
+  { short: 'Chamada' }));
+
+// ---- helpers shared by the activity dialogs ----
+
+// POSTs JSON; on a failure tells the teacher with the console's text and resolves null.
+async function activityPost(path, body) {
+  try {
+    const res = await fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+    const text = await res.text();
+    if (!res.ok) {
+      toast('Não foi possível', { kind: 'warn', text: text.startsWith('{') ? '' : text });
+      return null;
+    }
+    return JSON.parse(text);
+  } catch (err) {
+    toast('Não foi possível', { kind: 'warn', text: err.message });
+    return null;
+  }
+}
+
+function warnOutdated(reply) {
+  if (reply?.antigos > 0) {
+    toast('Notebooks desatualizados', {
+      kind: 'warn', ms: 12000,
+      text: `${reply.antigos} notebook(s) com versão antiga não receberam. Atualize o programa deles.`,
+    });
+  }
+}
+
+// The target's online notebooks, or null after telling the teacher there are none.
+function activityTarget() {
+  const ids = targetIds();
+  if (!ids.length) {
+    warnNoTarget();
+    return null;
+  }
+  return ids;
+}
+
+const hourMinute = (unixSeconds) => (unixSeconds
+  ? new Date(unixSeconds * 1000).toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' }) : '');
+
+// A spreadsheet cell that a spreadsheet program will not run as a formula.
+function csvCell(value) {
+  let text = String(value ?? '');
+  if (/^[=+\-@\t\r]/.test(text)) text = `'${text}`;
+  return `"${text.replaceAll('"', '""')}"`;
+}
+
+function downloadCsv(name, rows) {
+  const text = `\ufeff${rows.map((row) => row.map(csvCell).join(';')).join('\r\n')}\r\n`;
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
+  const day = new Date();
+  const stamp = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`;
+  download(url, `${name}-${stamp}.csv`);
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// A table of rows made of texts (or nodes); headers first.
+function textTable(headers, rows) {
+  return el('table', {}, el('thead', {}, el('tr', {}, ...headers.map((h) => el('th', { text: h })))),
+    el('tbody', {}, ...rows.map((cells) => el('tr', {}, ...cells.map((c) => el('td', {}, c instanceof Node ? c : String(c ?? '')))))));
+}
+
+// An activity's dialog: a title, an explanation, a body refreshed every `everyMs` from
+// `refresh()` (which returns the nodes to show) and a row of buttons. The refresh stops when the
+// dialog closes; the body is replaced only when what it shows changed.
+function activityDialog({ id, title, desc = '', icon = null, wide = false, buttons = [], refresh = null, everyMs = 2000 }) {
+  const body = el('div', { class: 'results activity-body' });
+  const dialog = el('div', { class: `dialog${wide ? ' wide' : ''}`, role: 'dialog', 'aria-modal': 'true', 'aria-label': title, 'data-activity': id },
+    ...dialogHeader(title, desc, icon), body, el('div', { class: 'actions' }, ...buttons));
+  let last = null;
+  let timer = 0;
+  const tick = async () => {
+    try {
+      const nodes = await refresh();
+      const probe = el('div', {}, ...nodes);
+      if (probe.innerHTML !== last) {
+        last = probe.innerHTML;
+        body.replaceChildren(...probe.childNodes);
+      }
+    } catch {
+      // the next tick tries again
+    }
+  };
+  if (refresh) {
+    tick();
+    timer = setInterval(tick, everyMs);
+  }
+  const closed = showModal(dialog).finally(() => clearInterval(timer));
+  dialog.refresh = tick;
+  dialog.closed = closed;
+  return dialog;
+}
+
+const button = (text, onclick, cls = '') => el('button', { type: 'button', class: cls, text, onclick });
+
+// ---- roll call ----
+
+async function openRollCall() {
+  let rows = [];
+  const ask = async () => {
+    const ids = activityTarget();
+    if (!ids) return;
+    const reply = await activityPost('/api/chamada', { ids });
+    if (!reply) return;
+    toast('Pedido enviado', { kind: 'ok', text: 'Aguardando os alunos digitarem o nome.' });
+    warnOutdated(reply);
+  };
+  const end = async () => {
+    if (!await confirmBox('Encerrar a chamada?', 'Apaga os nomes informados hoje. Exporte a planilha antes, se precisar.',
+      { button: 'Encerrar', danger: true })) return;
+    if (await activityPost('/api/chamada', { fim: true })) toast('Chamada encerrada', { kind: 'ok' });
+  };
+  const exportRows = () => downloadCsv('chamada', [['Notebook', 'Nome', 'Turma ou número', 'Hora', 'Ligado'],
+    ...rows.map((r) => [r.notebook, r.nome, r.turma, hourMinute(r.em), r.online ? 'sim' : 'não'])]);
+  activityDialog({
+    id: 'chamada', title: 'Chamada', icon: 'user',
+    desc: 'Peça o nome aos alunos. O nome aparece no cartão do notebook hoje e fica só neste computador.',
+    buttons: [button('Exportar planilha', exportRows), button('Encerrar chamada', end, 'danger'),
+      button('Fechar', () => closeOpenDialog?.(null)), button('Pedir identificação', ask, 'primary')],
+    refresh: async () => {
+      rows = (await getJson('/api/chamada')).itens ?? [];
+      if (!rows.length) return [el('p', { text: 'Nenhum notebook ligado.' })];
+      const named = rows.filter((r) => r.nome).length;
+      return [el('p', { text: `Identificados: ${named} de ${rows.length}` }),
+        textTable(['Notebook', 'Nome', 'Turma ou número', 'Hora'], rows.map((r) => [r.notebook,
+          r.nome ? el('strong', { text: r.nome }) : el('span', { class: 'muted', text: 'sem resposta' }), r.turma, hourMinute(r.em)]))];
+    },
+  });
+}
+
+registerDemo({ get: { '/api/chamada': () => ({ itens: demoRoom().filter((v) => v.online).map((v) => ({ id: v.id, notebook: v.name, nome: '', turma: '', em: 0, online: true })) }) } });

@@ -1,0 +1,81 @@
+'use strict';
+// The "Turma" tab against the real console with fake notebooks: the roll call lists what the
+// students typed as inert text, exports it as a spreadsheet that cannot run formulas, and warns
+// when no notebook is online in the target.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs/promises');
+const { PanelRoom } = require('./lib/panel-room');
+const { waitUntil } = require('../it/lib/wait');
+
+const XSS = '<img src=x onerror="window.__hit=1">';
+
+describe('panel classroom activities', { timeout: 120000 }, () => {
+  let room;
+  let page;
+  let nb;
+  const commands = [];
+
+  before(async () => {
+    room = await PanelRoom.open();
+    page = room.page;
+    nb = await room.notebook('PC-TURMA');
+    nb.ws.on('message', (data, isBinary) => {
+      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
+      if (msg?.t === 'cmd') commands.push(msg);
+    });
+    await room.openPanel();
+    await room.waitForOrder(['PC-TURMA']);
+    await page.getByRole('tab', { name: 'Turma' }).click();
+  });
+
+  after(async () => {
+    await room?.close();
+  });
+
+  const dialog = (id) => page.locator(`.dialog[data-activity="${id}"]`);
+  const closeDialog = () => page.keyboard.press('Escape');
+
+  it('roll call: asks the target and shows typed names as text', async () => {
+    await page.click('#t_chamada');
+    await dialog('chamada').getByRole('button', { name: 'Pedir identificação' }).click();
+    await waitUntil(() => commands.some((c) => c.c === 'ident'), { timeoutMs: 5000, what: 'the roll call asked' });
+    await page.locator('.toast', { hasText: 'Pedido enviado' }).waitFor();
+    nb.send({ t: 'ident', text: `=SOMA(A1) ${XSS}`, k: '7A' });
+    await dialog('chamada').locator('td strong', { hasText: XSS }).waitFor();
+    await room.card(nb).locator('.name', { hasText: XSS }).waitFor();
+    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    assert.equal(await page.locator('#modal img, #grid .name img').count(), 0);
+  });
+
+  it('roll call: the spreadsheet keeps formulas inert', async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      dialog('chamada').getByRole('button', { name: 'Exportar planilha' }).click(),
+    ]);
+    assert.match(download.suggestedFilename(), /^chamada-\d{4}-\d{2}-\d{2}\.csv$/);
+    const text = await fs.readFile(await download.path(), 'utf8');
+    assert.ok(text.startsWith('\ufeff"Notebook";"Nome";"Turma ou número";"Hora";"Ligado"\r\n'), text);
+    assert.ok(text.includes(`"PC-TURMA";"'=SOMA(A1) ${XSS.replaceAll('"', '""')}";"7A";`), text);
+    await closeDialog();
+  });
+
+  it('roll call: ending asks first and clears the names', async () => {
+    await page.click('#t_chamada');
+    await dialog('chamada').getByRole('button', { name: 'Encerrar chamada' }).click();
+    await page.locator('.dialog', { hasText: 'Encerrar a chamada?' }).getByRole('button', { name: 'Encerrar' }).click();
+    await page.locator('.toast', { hasText: 'Chamada encerrada' }).waitFor();
+    await room.waitForOrder(['PC-TURMA']);
+  });
+
+  it('warns and sends nothing when no notebook of the target is online', async () => {
+    nb.terminate();
+    await page.waitForFunction(() => document.querySelector('#grid .card')?.textContent.includes('Offline'), null, { timeout: 5000 });
+    const before = commands.length;
+    await page.click('#t_chamada');
+    await dialog('chamada').getByRole('button', { name: 'Pedir identificação' }).click();
+    await page.locator('.toast', { hasText: 'Nenhum notebook online no alvo.' }).waitFor();
+    assert.equal(commands.length, before);
+    await closeDialog();
+  });
+});
