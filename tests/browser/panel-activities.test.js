@@ -68,6 +68,38 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     await room.waitForOrder(['PC-TURMA']);
   });
 
+  it('chat: a student line alerts the teacher once, opens as text, and the reply reaches the notebook', async () => {
+    nb.send({ t: 'chat', text: `dúvida ${XSS}` });
+    const alert = page.locator('.toast', { hasText: 'Mensagem de PC-TURMA' });
+    await alert.waitFor();
+    await room.card(nb).locator('.badge.chat', { hasText: '1' }).waitFor();
+    await alert.getByRole('button', { name: 'Abrir' }).click();
+    await dialog('conversa').locator('.chat-line.theirs', { hasText: XSS }).waitFor();
+    nb.send({ t: 'chat', text: 'mais uma' });  // the open conversation shows it: no alert
+    await dialog('conversa').locator('.chat-line', { hasText: 'mais uma' }).waitFor();
+    const input = dialog('conversa').getByRole('textbox', { name: 'Mensagem' });
+    await input.fill('  Já vou aí  ');
+    await input.press('Enter');
+    await waitUntil(() => commands.some((c) => c.c === 'chat' && c.text === 'Já vou aí'), { timeoutMs: 5000, what: 'the reply sent' });
+    await dialog('conversa').locator('.chat-line.mine', { hasText: 'Já vou aí' }).waitFor();
+    assert.equal(await input.inputValue(), '');
+    assert.equal(await page.locator('.toast', { hasText: 'Mensagem de' }).count(), 1);
+    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    await room.card(nb).locator('.badge.chat').waitFor({ state: 'detached' });
+    await closeDialog();
+  });
+
+  it('chat: the list shows each conversation and opens it', async () => {
+    await page.click('#t_conversas');
+    const row = dialog('conversas').locator('.chat-row', { hasText: 'PC-TURMA' });
+    await row.waitFor();
+    assert.match(await row.textContent(), /Já vou aí/);
+    await row.click();
+    await dialog('conversa').getByRole('button', { name: 'Apagar conversa' }).click();
+    await waitUntil(() => commands.some((c) => c.c === 'chat_fim'), { timeoutMs: 5000, what: 'the chat ended' });
+    await closeDialog();
+  });
+
   it('warns and sends nothing when no notebook of the target is online', async () => {
     nb.terminate();
     await page.waitForFunction(() => document.querySelector('#grid .card')?.textContent.includes('Offline'), null, { timeout: 5000 });

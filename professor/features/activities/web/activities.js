@@ -5,6 +5,9 @@
 TABS.splice(1, 0, ['turma', 'Turma']);
 registerTool('turma', 10, tool('chamada', 'user', 'Chamada', 'Chamada|Pede o nome aos alunos e mostra quem respondeu hoje.', openRollCall,
   { short: 'Chamada' }));
+registerTool('turma', 30, tool('conversas', 'chat', 'Conversas', 'Conversas|Troca mensagens com um aluno, sem atravessar a sala.', openChats,
+  { short: 'Conversas' }));
+registerBadge(10, (v) => v.chatNovo > 0 && { cls: 'chat', text: `${v.chatNovo}`, tip: 'Chat|Mensagens novas do aluno.' });
 
 // ---- helpers shared by the activity dialogs ----
 
@@ -71,10 +74,10 @@ function textTable(headers, rows) {
 // An activity's dialog: a title, an explanation, a body refreshed every `everyMs` from
 // `refresh()` (which returns the nodes to show) and a row of buttons. The refresh stops when the
 // dialog closes; the body is replaced only when what it shows changed.
-function activityDialog({ id, title, desc = '', icon = null, wide = false, buttons = [], refresh = null, everyMs = 2000 }) {
+function activityDialog({ id, title, desc = '', icon = null, wide = false, buttons = [], refresh = null, everyMs = 2000, footer = null }) {
   const body = el('div', { class: 'results activity-body' });
   const dialog = el('div', { class: `dialog${wide ? ' wide' : ''}`, role: 'dialog', 'aria-modal': 'true', 'aria-label': title, 'data-activity': id },
-    ...dialogHeader(title, desc, icon), body, el('div', { class: 'actions' }, ...buttons));
+    ...dialogHeader(title, desc, icon), body, footer, el('div', { class: 'actions' }, ...buttons));
   let last = null;
   let timer = 0;
   const tick = async () => {
@@ -120,7 +123,7 @@ async function openRollCall() {
   };
   const exportRows = () => downloadCsv('chamada', [['Notebook', 'Nome', 'Turma ou número', 'Hora', 'Ligado'],
     ...rows.map((r) => [r.notebook, r.nome, r.turma, hourMinute(r.em), r.online ? 'sim' : 'não'])]);
-  activityDialog({
+  return activityDialog({
     id: 'chamada', title: 'Chamada', icon: 'user',
     desc: 'Peça o nome aos alunos. O nome aparece no cartão do notebook hoje e fica só neste computador.',
     buttons: [button('Exportar planilha', exportRows), button('Encerrar chamada', end, 'danger'),
@@ -135,5 +138,107 @@ async function openRollCall() {
     },
   });
 }
+
+// ---- chat ----
+
+// The student's name of today or the notebook's, for titles and alerts.
+function whoIs(id) {
+  const v = agentById(id);
+  return v.ident || nameOf(v);
+}
+
+// The one notebook the teacher chose (a right click, or a single selected card), else null.
+function chosenNotebook() {
+  if (targetOverride?.length === 1) return targetOverride[0];
+  return selected.size === 1 ? [...selected][0] : null;
+}
+
+function openChats() {
+  const id = chosenNotebook();
+  if (id) return openConversation(id);
+  return activityDialog({
+    id: 'conversas', title: 'Conversas', icon: 'chat', desc: 'As conversas com os alunos, a mais recente primeiro.',
+    buttons: [button('Fechar', () => closeOpenDialog?.(null), 'primary')],
+    refresh: async () => {
+      const rows = ((await getJson('/api/chat')).conversas ?? []).sort((a, b) => b.em - a.em);
+      if (!rows.length) return [el('p', { text: 'Nenhuma conversa ainda. Clique com o botão direito num notebook para escrever ao aluno.' })];
+      return rows.map((r) => el('div', {
+        class: 'chat-row', role: 'button', tabindex: '0', 'data-id': r.id,
+      }, el('strong', { text: r.nome || r.notebook }), r.novas > 0 ? el('span', { class: 'badge chat', text: String(r.novas) }) : null,
+      el('span', { class: 'muted', text: ` ${[...r.ultima].slice(0, 90).join('')} · ${hourMinute(r.em)}` })));
+    },
+  });
+}
+
+// Rows of the list are rebuilt on refresh: one listener on the modal layer opens them.
+document.addEventListener('click', (e) => {
+  const row = e.target.closest?.('.dialog[data-activity="conversas"] .chat-row');
+  if (row) openConversation(row.dataset.id);
+});
+document.addEventListener('keydown', (e) => {
+  const row = e.key === 'Enter' && e.target.closest?.('.dialog[data-activity="conversas"] .chat-row');
+  if (row) openConversation(row.dataset.id);
+});
+
+function openConversation(id) {
+  const v = agentById(id);
+  const input = el('input', { type: 'text', maxlength: '400', placeholder: 'Escreva e aperte Enter', 'aria-label': 'Mensagem' });
+  let lastCount = -1;
+  const sendLine = async () => {
+    const texto = input.value.trim();
+    if (!texto) return;
+    if (await activityPost('/api/chat', { id, texto })) {
+      input.value = '';
+      dialog.refresh();
+    }
+    input.focus();
+  };
+  input.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') sendLine();
+  });
+  const erase = async () => {
+    if (await activityPost('/api/chat', { id, fim: true })) closeOpenDialog?.(null);
+  };
+  const dialog = activityDialog({
+    id: 'conversa', title: 'Conversa', icon: 'chat', everyMs: 1500,
+    desc: v.ident ? `${v.ident} · ${nameOf(v)}` : nameOf(v),
+    footer: el('div', { class: 'chat-send' }, input, button('Enviar', sendLine, 'primary')),
+    buttons: [button('Apagar conversa', erase, 'danger'), button('Fechar', () => closeOpenDialog?.(null))],
+    refresh: async () => {
+      const lines = (await getJson(`/api/chat?id=${encodeURIComponent(id)}`)).mensagens ?? [];
+      if (lines.length !== lastCount) {
+        lastCount = lines.length;
+        setTimeout(() => { const box = dialog.querySelector('.activity-body'); box.scrollTop = box.scrollHeight; });
+      }
+      if (!lines.length) return [el('p', { text: 'Sem mensagens. O que você escrever abre uma janela no notebook do aluno.' })];
+      return lines.map((m) => el('div', { class: `chat-line ${m.de === 'professor' ? 'mine' : 'theirs'}` },
+        el('span', { text: m.texto }), el('small', { class: 'muted', text: ` ${hourMinute(m.em)}` })));
+    },
+  });
+  input.focus();
+  return dialog;
+}
+
+// A new line from a student: a beep and a notice, unless that conversation is already open.
+const seenUnread = new Map();
+setInterval(() => {
+  if (DEMO) return;
+  const open = !!document.querySelector('.dialog[data-activity="conversa"]');
+  for (const v of agents) {
+    const before = seenUnread.get(v.id) ?? 0;
+    seenUnread.set(v.id, v.chatNovo ?? 0);
+    if ((v.chatNovo ?? 0) <= before || open) continue;
+    beep();
+    toast(`Mensagem de ${whoIs(v.id)}`, { kind: 'info', ms: 20000, link: { text: 'Abrir', onClick: () => openConversation(v.id) } });
+  }
+}, 1500);
+
+// The unread badge on a card opens the conversation, before the card's own click.
+document.addEventListener('click', (e) => {
+  const badge = e.target.closest?.('#grid .badge.chat');
+  if (!badge) return;
+  e.stopPropagation();
+  openConversation(badge.closest('.card').dataset.id);
+}, true);
 
 registerDemo({ get: { '/api/chamada': () => ({ itens: demoRoom().filter((v) => v.online).map((v) => ({ id: v.id, notebook: v.name, nome: '', turma: '', em: 0, online: true })) }) } });
