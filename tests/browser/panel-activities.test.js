@@ -100,6 +100,38 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     await closeDialog();
   });
 
+  it('poll: sends the question, shows live results as text, and reopens on the results while open', async () => {
+    await page.click('#t_enquete');
+    await dialog('enquete-nova').getByRole('textbox', { name: 'Pergunta' }).fill(`Qual ${XSS}?`);
+    await dialog('enquete-nova').getByRole('button', { name: 'A, B, C, D' }).click();
+    await dialog('enquete-nova').getByRole('button', { name: 'Enviar enquete' }).click();
+    const sent = await waitUntil(() => commands.find((c) => c.c === 'enquete'), { timeoutMs: 5000, what: 'the poll sent' });
+    const poll = JSON.parse(sent.text);
+    assert.deepEqual(poll.opcoes, ['A', 'B', 'C', 'D']);
+    await dialog('enquete').locator('h3', { hasText: XSS }).waitFor();
+    await dialog('enquete').getByText('Faltam: PC-TURMA').waitFor();
+    nb.send({ t: 'voto', k: poll.id, d: 2 });
+    await dialog('enquete').getByText('Respostas: 1 de 1').waitFor();
+    await dialog('enquete').getByRole('cell', { name: 'C', exact: true }).waitFor();
+    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    await closeDialog();
+    await page.click('#t_enquete');
+    await dialog('enquete').getByRole('button', { name: 'Encerrar' }).click();
+    await dialog('enquete').locator('.badge', { hasText: 'encerrada' }).waitFor();
+    await waitUntil(() => commands.some((c) => c.c === 'enquete_fim'), { timeoutMs: 5000, what: 'the poll ended' });
+    assert.equal(await dialog('enquete').getByRole('button', { name: 'Encerrar' }).isHidden(), true);
+    await closeDialog();
+  });
+
+  it('poll: a question without two options is refused with the console\'s text', async () => {
+    await page.click('#t_enquete');
+    await dialog('enquete-nova').getByRole('textbox', { name: 'Pergunta' }).fill('Só uma?');
+    await dialog('enquete-nova').getByRole('textbox', { name: 'Opções' }).fill('Sim');
+    await dialog('enquete-nova').getByRole('button', { name: 'Enviar enquete' }).click();
+    await page.locator('.toast', { hasText: 'escreva a pergunta e de 2 a 6 opcoes' }).waitFor();
+    await closeDialog();
+  });
+
   it('warns and sends nothing when no notebook of the target is online', async () => {
     nb.terminate();
     await page.waitForFunction(() => document.querySelector('#grid .card')?.textContent.includes('Offline'), null, { timeout: 5000 });

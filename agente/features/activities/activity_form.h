@@ -53,7 +53,8 @@ Rect placeForm(const FormLayout& layout, bool corner, const Rect& workArea, ui::
 struct FormView {
   std::vector<std::string> values;
   int focus = -1;
-  int hover = -1;  // button under the pointer
+  int hover = -1;        // button under the pointer
+  int buttonFocus = -1;  // in a window without fields, the button Tab moved to (Space presses it)
   std::string history;
 };
 void paintForm(ui::Canvas& canvas, const ActivityForm& form, const FormLayout& layout, const FormView& view);

@@ -20,17 +20,26 @@ std::vector<NotebookRow> ActivityRoom::notebooks() const {
   return rows;
 }
 
-SendResult ActivityRoom::sendToCurrent(const std::vector<std::string>& ids, const proto::Msg& msg) const {
-  SendResult result;
+std::pair<std::vector<AgentPtr>, int> ActivityRoom::currentTargets(const std::vector<std::string>& ids) const {
+  std::pair<std::vector<AgentPtr>, int> result{{}, 0};
   for (const AgentPtr& agent : targets(registry_, ids, "")) {
     const std::string version = agent->with([](AgentState& s) { return s.info.Ver; });
-    if (version.empty() || !proto::versionAtLeast(version, proto::kActivitiesMinVersion)) {
-      ++result.outdated;
-      continue;
-    }
-    if (!agent->send(msg)) result.reached.push_back(agent->id());
+    if (version.empty() || !proto::versionAtLeast(version, proto::kActivitiesMinVersion)) ++result.second;
+    else result.first.push_back(agent);
   }
   return result;
+}
+
+std::vector<std::string> ActivityRoom::sendEach(const std::vector<AgentPtr>& agents, const proto::Msg& msg) {
+  std::vector<std::string> reached;
+  for (const AgentPtr& agent : agents)
+    if (!agent->send(msg)) reached.push_back(agent->id());
+  return reached;
+}
+
+SendResult ActivityRoom::sendToCurrent(const std::vector<std::string>& ids, const proto::Msg& msg) const {
+  auto [current, outdated] = currentTargets(ids);
+  return SendResult{sendEach(current, msg), outdated};
 }
 
 std::optional<json::Json> readActivityBody(const net::HttpRequest& request) {

@@ -35,6 +35,10 @@ class ActivityRoom {
   // Sends `msg` to the connected notebooks among `ids` (all connected ones when empty) whose agent
   // understands activities; a failed send counts nowhere.
   SendResult sendToCurrent(const std::vector<std::string>& ids, const proto::Msg& msg) const;
+  // The same in two steps, for an activity that must know whom it asks before it sends: the
+  // connected, current notebooks among `ids` (and how many are outdated), then the sends.
+  std::pair<std::vector<AgentPtr>, int> currentTargets(const std::vector<std::string>& ids) const;
+  static std::vector<std::string> sendEach(const std::vector<AgentPtr>& agents, const proto::Msg& msg);
   // The display name of one notebook.
   std::string nameOf(const AgentPtr& agent) const;
   Registry& registry() const { return registry_; }

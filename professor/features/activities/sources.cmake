@@ -3,6 +3,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/activity_room.cpp
   ${CMAKE_CURRENT_LIST_DIR}/activity_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/poll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/roll_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot_saver.cpp
 )
