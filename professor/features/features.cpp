@@ -6,6 +6,7 @@
 #include "professor/features/activities/activities.h"
 #include "professor/features/audio/audio.h"
 #include "professor/features/block/block.h"
+#include "professor/features/exam/exam.h"
 #include "professor/features/exec/exec.h"
 #include "professor/features/feature.h"
 #include "professor/features/files/files.h"
@@ -41,8 +42,9 @@ void registerFeatures(Kernels& kernels) {
   registerSharedFolder(context);
   registerReleasePassword(context);
   registerNetwork(context);
-  registerSites(context);
+  const SiteBlocking sites = registerSites(context);
   registerActivities(context, names);
+  registerExam(context, sites, names);
 }
 
 }  // namespace tavelo::professor

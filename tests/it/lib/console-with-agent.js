@@ -8,10 +8,10 @@ const { Agente, agentCfgText, HELPER_LOG } = require('./agente');
 const { waitForAgent } = require('./panel-api');
 const { waitUntil } = require('./wait');
 
-function consoleWithAgent({ agentOptions = {} } = {}) {
+function consoleWithAgent({ professorOptions = {}, agentOptions = {} } = {}) {
   const room = { professor: null, agent: null, id: null };
   before(async () => {
-    room.professor = await Professor.launch();
+    room.professor = await Professor.launch(professorOptions);
     room.agent = await Agente.launch({ cfg: agentCfgText(await room.professor.pairing()), ...agentOptions });
     room.id = await waitUntil(() => room.agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
     await waitForAgent(room.professor, room.id, (a) => a.online);
