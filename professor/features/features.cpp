@@ -11,6 +11,7 @@
 #include "professor/features/feature.h"
 #include "professor/features/files/files.h"
 #include "professor/features/help/help.h"
+#include "professor/features/inventory/inventory.h"
 #include "professor/features/network/network.h"
 #include "professor/features/notebooks/notebooks.h"
 #include "professor/features/notices/notices.h"
@@ -43,8 +44,9 @@ void registerFeatures(Kernels& kernels) {
   registerReleasePassword(context);
   registerNetwork(context);
   const SiteBlocking sites = registerSites(context);
-  registerActivities(context, names);
+  const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
+  registerInventory(context, activities);
 }
 
 }  // namespace tavelo::professor

@@ -30,7 +30,7 @@ void declarePendingRouteCounters(Panel& panel) {
   constexpr std::pair<std::string_view, std::string_view> pending[] = {
       {"/api/send", "enviar_arquivo"},   {"/api/agenda", "agenda"},
       {"/api/wallpaper", "papel_de_parede"}, {"/api/protecao", "protecao"},
-      {"/api/inventario", "inventario"}, {"/api/projetar", "projetar_aluno"},
+      {"/api/projetar", "projetar_aluno"},
   };
   for (const auto& [path, counter] : pending) panel.countPosts(std::string(path), std::string(counter));
 }

@@ -7,23 +7,19 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const { PanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
-
-const XSS = '<img src=x onerror="window.__hit=1">';
+const { XSS, recordCommands, noScriptRan } = require('./lib/notebook-commands');
 
 describe('panel classroom activities', { timeout: 120000 }, () => {
   let room;
   let page;
   let nb;
-  const commands = [];
+  let commands;
 
   before(async () => {
     room = await PanelRoom.open();
     page = room.page;
     nb = await room.notebook('PC-TURMA');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd') commands.push(msg);
-    });
+    commands = recordCommands(nb);
     await room.openPanel();
     await room.waitForOrder(['PC-TURMA']);
     await page.getByRole('tab', { name: 'Turma' }).click();
@@ -44,7 +40,7 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     nb.send({ t: 'ident', text: `=SOMA(A1) ${XSS}`, k: '7A' });
     await dialog('chamada').locator('td strong', { hasText: XSS }).waitFor();
     await room.card(nb).locator('.name', { hasText: XSS }).waitFor();
-    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    assert.ok(await noScriptRan(page));
     assert.equal(await page.locator('#modal img, #grid .name img').count(), 0);
   });
 
@@ -84,7 +80,7 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     await dialog('conversa').locator('.chat-line.mine', { hasText: 'Já vou aí' }).waitFor();
     assert.equal(await input.inputValue(), '');
     assert.equal(await page.locator('.toast', { hasText: 'Mensagem de' }).count(), 1);
-    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    assert.ok(await noScriptRan(page));
     await room.card(nb).locator('.badge.chat').waitFor({ state: 'detached' });
     await closeDialog();
   });
@@ -113,7 +109,7 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     nb.send({ t: 'voto', k: poll.id, d: 2 });
     await dialog('enquete').getByText('Respostas: 1 de 1').waitFor();
     await dialog('enquete').getByRole('cell', { name: 'C', exact: true }).waitFor();
-    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    assert.ok(await noScriptRan(page));
     await closeDialog();
     await page.click('#t_enquete');
     await dialog('enquete').getByRole('button', { name: 'Encerrar' }).click();

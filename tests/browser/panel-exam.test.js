@@ -6,21 +6,19 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
+const { recordCommands } = require('./lib/notebook-commands');
 
 describe('panel exam mode', { timeout: 120000 }, () => {
   let room;
   let page;
   let nb;
-  const sitesTexts = [];
+  let commands;
 
   before(async () => {
     room = await PanelRoom.open();
     page = room.page;
     nb = await room.notebook('PC-PROVA');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && msg.c === 'sites') sitesTexts.push(msg.text ?? '');
-    });
+    commands = recordCommands(nb);
     await room.openPanel();
     await room.waitForOrder(['PC-PROVA']);
     await page.getByRole('tab', { name: 'Bloquear sites' }).click();
@@ -40,7 +38,7 @@ describe('panel exam mode', { timeout: 120000 }, () => {
     await page.locator('.toast', { hasText: 'Modo prova ligado' }).filter({ hasText: 'prova.example' }).waitFor();
     await page.locator('#examBanner', { hasText: 'prova.example' }).waitFor();
     await room.card(nb).getByText('Prova', { exact: true }).waitFor();
-    await waitUntil(() => sitesTexts.some((t) => t.startsWith('#prova ') && t.includes('\nprova.example')), { timeoutMs: 5000, what: 'the exam text' });
+    await waitUntil(() => commands.some((c) => c.c === 'sites' && c.text?.startsWith('#prova ') && c.text.includes('\nprova.example')), { timeoutMs: 5000, what: 'the exam text' });
     const state = JSON.parse((await room.professor.http('GET', '/api/prova')).body);
     assert.deepEqual(state.ids, [], 'nothing selected: the exam applies to all');
   });
