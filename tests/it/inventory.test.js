@@ -4,6 +4,7 @@
 // the console keeps the document byte for byte in memory and in "inventario.json", and lists it.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const { Professor } = require('./lib/professor');
 const { postJson } = require('./lib/panel-api');
 const { waitUntil } = require('./lib/wait');
 const { consoleWithAgent } = require('./lib/console-with-agent');
@@ -39,5 +40,12 @@ describe('inventory with a real console and a real agent', () => {
     await agent.waitForLog(/inventario: falhou: <nil>/);
     const [row] = JSON.parse((await professor.http('GET', '/api/inventario')).body).itens;
     assert.equal(row.dados.modelo, 'Aula 14');
+  });
+
+  it('serves the same bytes after a console restart', async () => {
+    await room.professor.stop();
+    room.professor = await Professor.start({ sandbox: room.professor.sandbox, agentPort: room.professor.agentPort });
+    const listing = (await room.professor.http('GET', '/api/inventario')).body;
+    assert.ok(listing.includes(`"dados":${DOCUMENT}}`), listing);
   });
 });

@@ -19,7 +19,13 @@ TEST(InventoryFile, SplicesEachDocumentAsItCame) {
   auto back = parseInventories(text);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back["b"].at, 20);
-  EXPECT_EQ(*back["b"].document, "[1,2]");
+  EXPECT_EQ(*back["b"].document, "[1, 2]");
+  EXPECT_EQ(*back["a"].document, R"({"ramGB":8.0,"serie":"X\u00e9"})");  // read back byte for byte
+  EXPECT_EQ(formatInventories(back), text);
+  auto spaced = parseInventories(R"( { "c" : { "dados" : "a,}\"b" , "em" : 5 } , "d":{"em":1} } )");
+  ASSERT_EQ(spaced.size(), 1u);
+  EXPECT_EQ(*spaced["c"].document, R"("a,}\"b")");
+  EXPECT_EQ(spaced["c"].at, 5);
   EXPECT_TRUE(parseInventories("nao").empty());
 }
 
