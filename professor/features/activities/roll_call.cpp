@@ -1,5 +1,7 @@
 #include "professor/features/activities/roll_call.h"
 
+#include "professor/features/activities/roll_call_file.h"
+
 #include "base/files.h"
 #include "base/log.h"
 #include "base/utf8.h"
@@ -10,29 +12,6 @@ namespace tavelo::professor {
 namespace {
 constexpr std::size_t kMaxFileBytes = 8u << 20;
 }  // namespace
-
-std::string formatRollCall(const std::map<std::string, RollCallEntry>& entries) {
-  json::OrderedJson doc = json::OrderedJson::object();
-  for (const auto& [id, e] : entries) doc[id] = json::OrderedJson{{"nome", e.name}, {"turma", e.group}, {"em", e.at}};
-  return json::dumpCompact(doc);
-}
-
-std::map<std::string, RollCallEntry> parseRollCall(std::string_view text, std::time_t today) {
-  std::map<std::string, RollCallEntry> entries;
-  auto doc = json::parse(text);
-  if (!doc || !doc->is_object()) return entries;
-  for (const auto& [id, item] : doc->items()) {
-    if (!item.is_object()) continue;
-    RollCallEntry e;
-    json::readString(item, "nome", e.name);
-    json::readString(item, "turma", e.group);
-    json::readInt(item, "em", e.at);
-    e.name = cleanActivityText(e.name, kRollCallNameMax);
-    e.group = cleanActivityText(e.group, kRollCallGroupMax);
-    if (!e.name.empty() && sameLocalDay(static_cast<std::time_t>(e.at), today)) entries[id] = std::move(e);
-  }
-  return entries;
-}
 
 RollCall::RollCall(const ActivityRoom& room, std::filesystem::path file, Poster post)
     : room_(room), saver_(std::move(file), std::move(post), [this] { return snapshot(); }) {}

@@ -12,24 +12,14 @@
 
 #include "net/http_server.h"
 #include "professor/features/activities/activity_room.h"
+#include "professor/features/activities/roll_call_file.h"
 #include "professor/features/activities/snapshot_saver.h"
 #include "proto/activities.h"
 
 namespace tavelo::professor {
 
-inline constexpr std::size_t kRollCallNameMax = 60, kRollCallGroupMax = 30;
 // The largest "ident" message: both fields at their limits, every character escaped.
 inline constexpr std::size_t kRollCallMessageCap = 4096;
-
-struct RollCallEntry {
-  std::string name;
-  std::string group;
-  std::int64_t at = 0;  // Unix seconds
-};
-
-// The stored form: {"<id>":{"nome","turma","em"},...}; the reading keeps entries of `today` only.
-std::string formatRollCall(const std::map<std::string, RollCallEntry>& entries);
-std::map<std::string, RollCallEntry> parseRollCall(std::string_view text, std::time_t today);
 
 class RollCall {
  public:

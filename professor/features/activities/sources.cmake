@@ -5,6 +5,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/poll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/roll_call.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/roll_call_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot_saver.cpp
 )
 list(APPEND PROFESSOR_UNIT_TESTS

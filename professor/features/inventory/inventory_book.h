@@ -13,21 +13,13 @@
 #include "professor/features/activities/activity_room.h"
 #include "professor/features/activities/roll_call.h"
 #include "professor/features/activities/snapshot_saver.h"
+#include "professor/features/inventory/inventory_file.h"
 
 namespace tavelo::professor {
 
 inline constexpr std::size_t kInventoryMaxBytes = 524287;
 // The message around a document at its limit, with room for its escapes.
 inline constexpr std::size_t kInventoryMessageCap = 4 * (kInventoryMaxBytes + 1);
-
-struct InventoryEntry {
-  std::int64_t at = 0;  // Unix seconds
-  std::shared_ptr<const std::string> document;  // raw JSON, as received
-};
-
-// {"<id>":{"em":<at>,"dados":<document>},...} with the documents spliced in as they are.
-std::string formatInventories(const std::map<std::string, InventoryEntry>& entries);
-std::map<std::string, InventoryEntry> parseInventories(std::string_view text);
 
 class InventoryBook {
  public:
