@@ -1,6 +1,7 @@
 #include "base/utf8.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tavelo {
 
@@ -121,5 +122,36 @@ std::string escapeForLog(std::string_view s, std::size_t maxBytes) {
 }
 
 std::string escapeControls(std::string_view s) { return escapeForLog(s, std::string_view::npos); }
+
+std::string utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += char(c);
+  } else if (c < 0x800) {
+    s += char(0xC0 | (c >> 6));
+    s += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += char(0xE0 | (c >> 12));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  } else {
+    s += char(0xF0 | (c >> 18));
+    s += char(0x80 | ((c >> 12) & 0x3F));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+std::optional<char32_t> joinUtf16(char16_t& high, char16_t unit) {
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    high = unit;
+    return std::nullopt;
+  }
+  const char16_t pending = std::exchange(high, char16_t{0});
+  if (unit < 0xDC00 || unit >= 0xE000) return unit;
+  if (!pending) return std::nullopt;
+  return 0x10000 + ((char32_t(pending) - 0xD800) << 10) + (unit - 0xDC00);
+}
 
 }  // namespace tavelo

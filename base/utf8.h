@@ -2,10 +2,18 @@
 // UTF-8 helpers: text from peers may be cut or malformed, and must never break a JSON writer
 // or a log line.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavelo {
+
+// Pairs UTF-16 units (as keyboards deliver them) into code points: a high surrogate waits in
+// `high` for its low half; a stray low half gives nothing.
+std::optional<char32_t> joinUtf16(char16_t& high, char16_t unit);
+
+// One code point in UTF-8 (surrogates and values past U+10FFFF are the caller's to avoid).
+std::string utf8Of(char32_t c);
 
 // Number of code points; each malformed byte counts as one.
 std::size_t countCodePoints(std::string_view s);

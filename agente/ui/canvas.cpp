@@ -1,30 +1,8 @@
 #include "agente/ui/canvas.h"
 
+#include "base/utf8.h"
+
 namespace tavelo::agente::ui {
-
-namespace {
-
-std::string utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
-}  // namespace
 
 Font Canvas::fText(bool bold, double size) const { return Font{sc(size), bold ? 600 : 400, kTextFace}; }
 

@@ -21,5 +21,7 @@ inline constexpr const char* kReleasePassword = "senha.json";
 inline constexpr const char* kRegion = "regiao.json";
 inline constexpr const char* kSites = "sites.json";
 inline constexpr const char* kProtections = "protecao.json";
+inline constexpr const char* kRollCall = "chamada.json";
+inline constexpr const char* kInventory = "inventario.json";
 
 }  // namespace tavelo::professor::data_names

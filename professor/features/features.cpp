@@ -3,12 +3,15 @@
 // the page (see sources.cmake).
 #include "professor/features/features.h"
 
+#include "professor/features/activities/activities.h"
 #include "professor/features/audio/audio.h"
 #include "professor/features/block/block.h"
+#include "professor/features/exam/exam.h"
 #include "professor/features/exec/exec.h"
 #include "professor/features/feature.h"
 #include "professor/features/files/files.h"
 #include "professor/features/help/help.h"
+#include "professor/features/inventory/inventory.h"
 #include "professor/features/network/network.h"
 #include "professor/features/notebooks/notebooks.h"
 #include "professor/features/notices/notices.h"
@@ -44,7 +47,10 @@ void registerFeatures(Kernels& kernels) {
   registerReleasePassword(context);
   registerProtections(context);
   registerNetwork(context);
-  registerSites(context);
+  const SiteBlocking sites = registerSites(context);
+  const ClassActivities activities = registerActivities(context, names);
+  registerExam(context, sites, names);
+  registerInventory(context, activities);
 }
 
 }  // namespace tavelo::professor

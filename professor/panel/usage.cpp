@@ -28,10 +28,7 @@ std::string formatTable(const UsageTable& table) {
 
 void declarePendingRouteCounters(Panel& panel) {
   constexpr std::pair<std::string_view, std::string_view> pending[] = {
-      {"/api/agenda", "agenda"},
-      {"/api/wallpaper", "papel_de_parede"},
-      {"/api/chamada", "chamada"},       {"/api/enquete", "enquete"},       {"/api/chat", "chat"},
-      {"/api/inventario", "inventario"}, {"/api/projetar", "projetar_aluno"}, {"/api/prova", "modo_prova"},
+      {"/api/agenda", "agenda"}, {"/api/wallpaper", "papel_de_parede"}, {"/api/projetar", "projetar_aluno"},
   };
   for (const auto& [path, counter] : pending) panel.countPosts(std::string(path), std::string(counter));
 }

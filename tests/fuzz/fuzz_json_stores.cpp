@@ -13,6 +13,8 @@
 #include "base/json.h"
 #include "base/utf8.h"
 #include "check.h"
+#include "professor/features/activities/roll_call_file.h"
+#include "professor/features/inventory/inventory_file.h"
 #include "professor/features/network/region.h"
 #include "professor/features/notebooks/display_names.h"
 #include "professor/features/release_password/password_store.h"
@@ -147,6 +149,33 @@ void checkRegion(const fs::path& dir, std::string_view text) {
   FUZZ_CHECK(reloaded.current() == region);
 }
 
+// Each document is read back as the bytes it stands as in the file, and writes out the same way.
+void checkInventories(std::string_view text) {
+  const auto entries = parseInventories(text);
+  std::size_t bytes = 0;
+  for (const auto& [id, e] : entries) {
+    FUZZ_CHECK(e.document && json::parse(*e.document));
+    bytes += e.document->size();
+  }
+  FUZZ_CHECK(bytes <= text.size());
+  const std::string written = formatInventories(entries);
+  FUZZ_CHECK(json::parse(written) || entries.empty());
+  const auto again = parseInventories(written);
+  FUZZ_CHECK(again.size() == entries.size());
+  for (const auto& [id, e] : entries) FUZZ_CHECK(again.count(id) && *again.at(id).document == *e.document && again.at(id).at == e.at);
+}
+
+// Every kept answer has a name within the limits, and the stored form reads back the same.
+void checkRollCall(std::string_view text) {
+  const std::time_t today = 1700000000;
+  const auto entries = parseRollCall(text, today);
+  for (const auto& [id, e] : entries)
+    FUZZ_CHECK(!e.name.empty() && countCodePoints(e.name) <= kRollCallNameMax && countCodePoints(e.group) <= kRollCallGroupMax);
+  const auto again = parseRollCall(formatRollCall(entries), today);
+  FUZZ_CHECK(again.size() == entries.size());
+  for (const auto& [id, e] : entries) FUZZ_CHECK(again.at(id).name == e.name && again.at(id).group == e.group && again.at(id).at == e.at);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -154,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkMachines(text);
   checkSites(text);
   checkPassword(text);
+  checkInventories(text);
+  checkRollCall(text);
   const ScratchDir dir;
   checkDisplayNames(dir.path, text);
   checkRegion(dir.path, text);

@@ -80,6 +80,15 @@ TEST(Utf8, CutsAndCountsByCharacter) {
   EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // no surrogates
 }
 
+TEST(Utf8, JoinsKeyboardUnitsIntoCharacters) {
+  char16_t high = 0;
+  EXPECT_EQ(joinUtf16(high, u'a'), U'a');
+  EXPECT_EQ(joinUtf16(high, 0xD83D), std::nullopt);
+  EXPECT_EQ(joinUtf16(high, 0xDE00), U'\U0001F600');
+  EXPECT_EQ(joinUtf16(high, 0xDE00), std::nullopt);  // a low half alone
+  EXPECT_EQ(utf8Of(U'\U0001F600'), "\xF0\x9F\x98\x80");
+}
+
 struct EscapeCase {
   std::string text;
   std::string escaped;

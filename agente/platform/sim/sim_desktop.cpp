@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_ui.h"
+#include "base/utf8.h"
 
 namespace tavelo::agente::sim {
 
@@ -14,16 +17,36 @@ namespace {
 
 class Input final : public IInput {
  public:
-  explicit Input(State state) : state_(std::move(state)) {}
-  void moveTo(int x, int y) override { log({{"a", "move"}, {"x", x}, {"y", y}}); }
-  void button(bool right, bool down) override { log({{"a", down ? "down" : "up"}, {"right", right}}); }
+  Input(State state, SimUi* ui) : state_(std::move(state)), ui_(ui) {}
+  void moveTo(int x, int y) override {
+    log({{"a", "move"}, {"x", x}, {"y", y}});
+    x_ = x, y_ = y;
+  }
+  void button(bool right, bool down) override {
+    log({{"a", down ? "down" : "up"}, {"right", right}});
+    if (ui_ && !right && !down) ui_->click(x_, y_, true);
+  }
   void wheel(int delta) override { log({{"a", "wheel"}, {"d", delta}}); }
-  void unicodeKey(char16_t unit, bool up) override { log({{"a", up ? "charup" : "chardown"}, {"u", int(unit)}}); }
-  void virtualKey(int vk, bool up) override { log({{"a", up ? "keyup" : "keydown"}, {"vk", vk}}); }
+  void unicodeKey(char16_t unit, bool up) override {
+    log({{"a", up ? "charup" : "chardown"}, {"u", int(unit)}});
+    if (ui_ && !up) typed(unit);
+  }
+  void virtualKey(int vk, bool up) override {
+    log({{"a", up ? "keyup" : "keydown"}, {"vk", vk}});
+    if (ui_ && !up) ui_->pressKey(vk, true);
+  }
 
  private:
   void log(const json::OrderedJson& fields) { state_->journal().append("input", fields); }
+  // UTF-16 units, as the system's keyboard input takes them: a high surrogate waits for its pair.
+  void typed(char16_t unit) {
+    if (auto c = joinUtf16(high_, unit)) ui_->typeChar(*c, true);
+  }
+
   State state_;
+  SimUi* ui_;
+  std::atomic<int> x_{0}, y_{0};
+  char16_t high_ = 0;
 };
 
 class Windows final : public IWindows {
@@ -91,7 +114,7 @@ class Shell final : public IShell {
 
 }  // namespace
 
-std::unique_ptr<IInput> makeInput(State state) { return std::make_unique<Input>(std::move(state)); }
+std::unique_ptr<IInput> makeInput(State state, SimUi* ui) { return std::make_unique<Input>(std::move(state), ui); }
 std::unique_ptr<IWindows> makeWindows(State state) { return std::make_unique<Windows>(std::move(state)); }
 std::unique_ptr<IShell> makeShell(State state) { return std::make_unique<Shell>(std::move(state)); }
 

@@ -27,7 +27,10 @@ std::unique_ptr<IRegistry> makeRegistry(State state);
 std::unique_ptr<INet> makeNet(State state);
 std::unique_ptr<IScreen> makeScreen(State state);
 std::unique_ptr<IAudio> makeAudio(State state);
-std::unique_ptr<IInput> makeInput(State state);
+class SimUi;
+// With `ui`, what is typed and clicked also reaches the stand-in's own windows, as it would on
+// the notebook (the teacher's remote control answers an activity window).
+std::unique_ptr<IInput> makeInput(State state, SimUi* ui = nullptr);
 std::unique_ptr<IWindows> makeWindows(State state);
 std::unique_ptr<IShell> makeShell(State state);
 

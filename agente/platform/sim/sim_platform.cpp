@@ -27,11 +27,11 @@ std::unique_ptr<OwnedPlatform> makeSimPlatform(std::filesystem::path stateDir) {
   parts.net = makeNet(state);
   parts.screen = makeScreen(state);
   parts.audio = makeAudio(state);
-  parts.input = makeInput(state);
-  parts.windows = makeWindows(state);
-  parts.shell = makeShell(state);
   auto ui = makeUi(state);
   ui->installAsScreenOverlay();
+  parts.input = makeInput(state, ui.get());
+  parts.windows = makeWindows(state);
+  parts.shell = makeShell(state);
   parts.ui = std::move(ui);
   return std::make_unique<OwnedPlatform>(std::move(parts));
 }

@@ -1,7 +1,9 @@
 // Processes in the stand-in: Windows tools are only journaled ("run"), raw command lines are
 // really run through /bin/sh ("exec"), and startSelf really starts this executable ("startSelf").
 // The running programs a test pretends are open are processes.json {"images": [...]};
-// terminating one takes it off that list ("terminate").
+// terminating one takes it off that list ("terminate"). What a journaled tool prints, when a run
+// captures it, is run-output.json {"<program's file name, lower case>": "<output>"} (e.g. the
+// inventory's PowerShell); nothing otherwise.
 #include "agente/platform/sim/posix_child.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/shell_run.h"
@@ -30,6 +32,7 @@ class Processes final : public IProcesses {
     RunResult result;
     result.started = true;
     if (job.wait) result.exitCode = 0;
+    if (job.captureOutput) result.output = cannedOutput(job.program);
     return result;
   }
 
@@ -66,7 +69,15 @@ class Processes final : public IProcesses {
   }
 
  private:
+  std::string cannedOutput(const std::string& program) {
+    std::string output;
+    auto name = toLower(program.substr(program.find_last_of("\\/") + 1));
+    if (auto file = state_->read(kOutputsFile); file && file->is_object()) json::readString(*file, name, output);
+    return output;
+  }
+
   static constexpr const char* kProcessesFile = "processes.json";
+  static constexpr const char* kOutputsFile = "run-output.json";
   State state_;
   std::mutex mu_;  // keeps two terminations from losing each other's changes
 };

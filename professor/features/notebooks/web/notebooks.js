@@ -6,8 +6,3 @@ registerCardTag(10, (v) => !v.online && { text: 'Offline', cls: 'bad' }, { offli
 registerCardTag(30, (v) => v.outdated && { text: 'Atualizar agente', cls: 'warn', tip: `Agente desatualizado|Versão ${v.ver || 'desconhecida'}.` });
 registerCardTag(50, (v) => v.stuAdmin && { text: 'Aluno é admin', cls: 'warn', tip: 'Aluno é administrador|Com essa conta o aluno pode desfazer travas.' });
 registerCardTag(60, (v) => /^core/i.test(v.ed || '') && { text: 'Windows Home', cls: 'warn', tip: 'Windows Home|Algumas travas não funcionam nesta edição.' });
-
-// What the card shows for capabilities not on this console yet (chat, exam mode, site
-// exemptions); each moves to its capability's script when it lands.
-registerBadge(10, (v) => v.chatNovo > 0 && { cls: 'chat', text: `${v.chatNovo}`, tip: 'Chat|Mensagens novas do aluno.' });
-registerCardTag(70, (v) => v.prova && { text: 'Prova', cls: 'warn' });

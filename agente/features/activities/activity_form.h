@@ -1,0 +1,83 @@
+#pragma once
+// The students' activity windows (roll call, poll, chat) from one description: a text at the
+// top, an optional read-only history, text fields and buttons. The model draws its own caption
+// and edits its fields itself, so the same window runs on Windows and on the stand-in.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "agente/platform/compat_names.h"
+#include "agente/ui/ui_system.h"
+
+namespace tavelo::agente::features::activities {
+
+inline constexpr const char* kActivityWindowClass = compat::kActivityWindowClass;
+// Private messages to an activity window.
+inline constexpr int kFormClose = 0x8000 + 40, kFormHistoryChanged = 0x8000 + 41;
+
+struct FormField {
+  std::string label;
+  std::size_t max = 0;  // characters the field takes; 0 for no limit
+};
+
+struct ActivityForm {
+  std::string kind;  // "ident", "enquete" or "chat": at most one window of each
+  std::string title;
+  std::string text;  // may be empty
+  // The history box's content, read at every paint; none when there is no history box.
+  std::function<std::string()> history;
+  std::vector<FormField> fields;
+  std::vector<std::string> buttons;
+  bool column = false;     // buttons stacked at full width instead of one right-aligned row
+  bool corner = false;     // at the bottom-right of the work area instead of centred
+  bool takeFocus = false;  // forcefully to the foreground when opened
+  // A button pressed (on the window's thread) with the fields' trimmed values; true closes.
+  std::function<bool(std::size_t button, const std::vector<std::string>& values)> onButton;
+};
+
+// Where everything goes, in client pixels of the scaled window.
+struct FormLayout {
+  int width = 0, height = 0;
+  Rect caption, closeBox, text, history;
+  std::vector<Rect> labels, edits, buttons;
+};
+
+FormLayout layoutForm(const ActivityForm& form, ui::Scale scale, ui::ITextMeasurer& measurer);
+// The window's place: at the work area's bottom-right corner (16 from its edges) or centred.
+Rect placeForm(const FormLayout& layout, bool corner, const Rect& workArea, ui::Scale scale);
+
+// What the window shows besides the description: the typed values and which field has the focus.
+struct FormView {
+  std::vector<std::string> values;
+  int focus = -1;
+  int hover = -1;        // button under the pointer
+  int buttonFocus = -1;  // in a window without fields, the button Tab moved to (Space presses it)
+  std::string history;
+};
+void paintForm(ui::Canvas& canvas, const ActivityForm& form, const FormLayout& layout, const FormView& view);
+
+class FormModel final : public ui::WindowModel {
+ public:
+  FormModel(ActivityForm form, FormLayout layout);
+
+  void onCreate(ui::IWindowOps& ops) override;
+  void paint(ui::Canvas& canvas, int width, int height) override;
+  void onKey(ui::IWindowOps& ops, int vk) override;
+  void onChar(ui::IWindowOps& ops, char32_t c) override;
+  void onMouseMove(ui::IWindowOps& ops, int x, int y) override;
+  void onClick(ui::IWindowOps& ops, int x, int y) override;
+  void onCommand(ui::IWindowOps& ops, int command) override;
+  bool handCursorAt(int x, int y) override;
+
+ private:
+  void press(ui::IWindowOps& ops, std::size_t button);
+
+  const ActivityForm form_;
+  const FormLayout layout_;
+  FormView view_;
+};
+
+}  // namespace tavelo::agente::features::activities

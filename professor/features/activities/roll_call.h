@@ -1,0 +1,47 @@
+#pragma once
+// Roll call: the students type their name and class on their notebooks; the answers of the day
+// show on the cards and in the roll-call list, survive a console restart the same day through
+// "chamada.json", and ending the roll call erases them.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "net/http_server.h"
+#include "professor/features/activities/activity_room.h"
+#include "professor/features/activities/roll_call_file.h"
+#include "professor/features/activities/snapshot_saver.h"
+#include "proto/activities.h"
+
+namespace tavelo::professor {
+
+// The largest "ident" message: both fields at their limits, every character escaped.
+inline constexpr std::size_t kRollCallMessageCap = 4096;
+
+class RollCall {
+ public:
+  RollCall(const ActivityRoom& room, std::filesystem::path file, Poster post);
+
+  // Reads "chamada.json" at start-up, before any notebook can answer.
+  void load();
+  // A notebook's answer; runs under its record's lock and takes only the roll call's own lock.
+  void answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now);
+  // The notebook's answer when it arrived on the day of `now`.
+  std::optional<RollCallEntry> today(const std::string& id, std::time_t now) const;
+  net::HttpResponse api(const net::HttpRequest& request);
+
+ private:
+  std::string snapshot() const;
+  net::HttpResponse list() const;
+  net::HttpResponse end();
+
+  const ActivityRoom& room_;
+  mutable std::mutex mu_;  // a leaf: taken under record locks, nothing taken under it
+  std::map<std::string, RollCallEntry> entries_;
+  SnapshotSaver saver_;
+};
+
+}  // namespace tavelo::professor

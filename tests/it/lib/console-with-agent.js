@@ -1,0 +1,34 @@
+'use strict';
+// Called inside a describe: a real console and a real agent (stand-in) paired with it, online and
+// with its session helper up before the tests, ended after them. A test may replace `professor`
+// (a restart) and the end still disposes of the current one.
+const { before, after } = require('node:test');
+const { Professor } = require('./professor');
+const { Agente, agentCfgText, HELPER_LOG } = require('./agente');
+const { waitForAgent } = require('./panel-api');
+const { waitUntil } = require('./wait');
+
+function consoleWithAgent({ professorOptions = {}, agentOptions = {} } = {}) {
+  const room = { professor: null, agent: null, id: null };
+  before(async () => {
+    room.professor = await Professor.launch(professorOptions);
+    room.agent = await Agente.launch({ cfg: agentCfgText(await room.professor.pairing()), ...agentOptions });
+    room.id = await waitUntil(() => room.agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
+    await waitForAgent(room.professor, room.id, (a) => a.online);
+    await room.agent.waitForLog(/auxiliar conectado ao servico/, 10000, HELPER_LOG);
+  });
+  after(async () => {
+    await room.agent?.dispose();
+    await room.professor?.dispose();
+  });
+  return room;
+}
+
+// The journal entry of an activity window event (`acao`) after `since` entries, whose texts
+// include `text` when given.
+function waitForActivityWindow(agent, acao, { since = 0, text = null } = {}) {
+  return agent.waitForJournal((e, i) => i >= since && e.kind === 'janela' && e.cls === 'TaveloJanela' && e.acao === acao
+    && (text === null || e.textos?.includes(text)));
+}
+
+module.exports = { consoleWithAgent, waitForActivityWindow };
