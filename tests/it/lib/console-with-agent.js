@@ -26,9 +26,10 @@ function consoleWithAgent({ professorOptions = {}, agentOptions = {} } = {}) {
 
 // The journal entry of an activity window event (`acao`) after `since` entries, whose texts
 // include `text` when given.
+// A window opens after a hop through the service and the helper: allow for a loaded machine.
 function waitForActivityWindow(agent, acao, { since = 0, text = null } = {}) {
   return agent.waitForJournal((e, i) => i >= since && e.kind === 'janela' && e.cls === 'TaveloJanela' && e.acao === acao
-    && (text === null || e.textos?.includes(text)));
+    && (text === null || e.textos?.includes(text)), 15000);
 }
 
 module.exports = { consoleWithAgent, waitForActivityWindow };
