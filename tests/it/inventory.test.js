@@ -28,7 +28,8 @@ describe('inventory with a real console and a real agent', () => {
     assert.deepEqual([row.id, row.online, row.dados.modelo, row.dados.programas], [id, true, 'Aula 14', [{ n: 'Editor', v: '2.0' }]]);
     const stored = await waitUntil(() => professor.sandbox.read('inventario.json'), { timeoutMs: 5000, what: 'inventario.json' });
     assert.ok(stored.includes(`"dados":${DOCUMENT}}`), stored);
-    const run = (await agent.journal()).find((e) => e.kind === 'run' && /powershell\.exe$/i.test(e.program));
+    // The inventory's own run: the agent's start-up clean-up of old locks runs PowerShell too.
+    const run = (await agent.journal()).find((e) => e.kind === 'run' && /powershell\.exe$/i.test(e.program) && e.args.includes('-EncodedCommand'));
     assert.deepEqual(run.args.slice(0, 5), ['-NoProfile', '-NonInteractive', '-ExecutionPolicy', 'Bypass', '-EncodedCommand']);
     await agent.waitForLog(/inventario enviado \(\d+ bytes\)/);
   });
