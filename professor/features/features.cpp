@@ -17,6 +17,7 @@
 #include "professor/features/notices/notices.h"
 #include "professor/features/open/open.h"
 #include "professor/features/power/power.h"
+#include "professor/features/projection/projection.h"
 #include "professor/features/protections/protections.h"
 #include "professor/features/release_password/release_password.h"
 #include "professor/features/remote_input/remote_input.h"
@@ -35,7 +36,7 @@ void registerFeatures(Kernels& kernels) {
   registerRemoteInput(context);  // its script plugs into the live view's, which must come first
   registerBlock(context);
   registerNotices(context);
-  registerShare(context);  // its tool sits among the screen tools
+  ViewerStage& stage = registerShare(context);  // its tool sits among the screen tools
   registerHelp(context);
   registerWindows(context);
   registerOpen(context);
@@ -51,6 +52,7 @@ void registerFeatures(Kernels& kernels) {
   const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
   registerInventory(context, activities);
+  registerProjection(context, stage, names);  // its dialog uses the activities' helpers
 }
 
 }  // namespace tavelo::professor

@@ -24,16 +24,15 @@ std::vector<std::string> idsOf(const std::string& query) {
   }
 }
 
-// The kind byte and the image in one buffer, shared by every notebook it goes to.
-std::shared_ptr<const std::string> windowFrameMessage(const std::string& jpeg) {
+}  // namespace
+
+std::shared_ptr<const std::string> windowFrameMessage(std::string_view jpeg) {
   auto message = std::make_shared<std::string>();
   message->reserve(jpeg.size() + 1);
   message->push_back(static_cast<char>(proto::BinKind::windowFrame));
   message->append(jpeg);
   return message;
 }
-
-}  // namespace
 
 net::HttpResponse apiShare(const net::HttpRequest& request, const Registry& registry, const ViewerStage& stage) {
   if (request.method != "POST") return net::HttpResponse::text(405, "POST");

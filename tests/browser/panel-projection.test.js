@@ -1,0 +1,69 @@
+'use strict';
+// "Exibir aluno" against the real console with fake notebooks and Chromium's fake capture device:
+// the tool needs one chosen notebook, ends the teacher's window sharing first, shows the chosen
+// screen to the others, and the banner above the grid names it and stops it.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { PanelRoom } = require('./lib/panel-room');
+const { waitUntil } = require('../it/lib/wait');
+const { recordCommands } = require('./lib/notebook-commands');
+
+const FAKE_CAPTURE = ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
+  '--auto-select-desktop-capture-source=Entire screen'];
+
+describe('panel projection of a student screen', { timeout: 120000 }, () => {
+  let room;
+  let page;
+  let shown;
+  let audience;
+  let commands;
+
+  before(async () => {
+    room = await PanelRoom.open({ browserArgs: FAKE_CAPTURE });
+    page = room.page;
+    shown = await room.notebook('PC-MOSTRA', { frames: true });
+    audience = await room.notebook('PC-TURMA');
+    commands = recordCommands(audience);
+    await room.openPanel();
+    await room.waitForOrder(['PC-MOSTRA', 'PC-TURMA']);
+  });
+
+  after(async () => {
+    await room?.close();
+  });
+
+  const state = async () => JSON.parse((await room.professor.http('GET', '/api/projetar')).body);
+  const viewerCommands = () => commands.filter((c) => c.c === 'shareon' || c.c === 'shareoff').map((c) => c.text ?? c.c);
+
+  it('asks for one chosen notebook before showing anything', async () => {
+    await page.click('#t_exibir');
+    await page.locator('.toast', { hasText: 'Escolha um notebook' }).waitFor();
+    assert.equal((await state()).id, '');
+  });
+
+  it('ends the window sharing, shows the chosen screen to the class and names it in the banner', async () => {
+    await page.click('#t_share');
+    await page.locator('.dialog', { hasText: 'Como os alunos veem a janela?' }).getByRole('button', { name: 'Em janela' }).click();
+    await page.locator('#chipShare:not([hidden])').waitFor();
+
+    await room.card(shown).locator('.pick input').check();
+    await page.click('#t_exibir');
+    await page.locator('.dialog', { hasText: 'Mostrar a tela deste aluno para a turma?' }).getByRole('button', { name: 'Mostrar' }).click();
+    await page.locator('.toast', { hasText: 'Mostrando para a turma a tela' }).waitFor();
+    await page.locator('#chipShare').waitFor({ state: 'hidden' });
+    await page.locator('#projectionBanner', { hasText: 'Mostrando para a turma a tela de PC-MOSTRA' }).waitFor();
+    assert.equal((await state()).id, shown.id);
+    await shown.waitForMsg((m) => m.t === 'mode' && m.m === 'live', 5000);
+    await waitUntil(() => audience.received.some((e) => e.isBinary && e.kind === 5 && e.payload[0] === 0xff),
+      { timeoutMs: 5000, what: 'the shown screen at the class' });
+    assert.equal(viewerCommands().at(-1), 'full');
+    assert.equal(viewerCommands()[0], 'win', 'the window sharing ran before');
+  });
+
+  it('stops from the banner', async () => {
+    await page.locator('#projectionBanner').getByRole('button', { name: 'Parar' }).click();
+    await page.locator('#projectionBanner').waitFor({ state: 'detached' });
+    await waitUntil(() => viewerCommands().at(-1) === 'shareoff', { timeoutMs: 5000, what: 'the viewers closed' });
+    assert.equal((await state()).id, '');
+  });
+});
