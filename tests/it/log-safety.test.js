@@ -99,7 +99,7 @@ describe('log safety', () => {
       await professor.waitForLog(logLineStarting(`agente conectado: ${escaped} (127.0.0.1) `));
       await professor.waitForLog(logLineStarting(`agente saiu: ${escaped} (127.0.0.1)`));
       const log = await professor.log();
-      for (const raw of ['\u2028', '\u2029', '\u0085', '\u009b', '\u001b', '\r', '01\n']) {
+      for (const raw of ['\u2028', '\u2029', '\u0085', '\u009b', '\u001b', '\r', 'PC\n01']) {
         assert.ok(!log.includes(raw), `no raw ${JSON.stringify(raw)} in the log`);
       }
     });
