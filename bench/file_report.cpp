@@ -53,13 +53,14 @@ void printRun(std::FILE* out, const ScenarioRuns& runs, std::size_t run) {
 }
 
 void printMedians(std::FILE* out, const std::vector<ScenarioRuns>& scenarios) {
-  std::fprintf(out, "\nmedians over the measured runs (the console's resident memory: growth at its peak and after "
-                    "the transfer, in MiB and as a share of the file; for a fan-out, what the peak held beyond the "
-                    "file once, in KiB per notebook)\n");
-  std::fprintf(out, "%-9s %5s %11s %14s %13s %12s %12s %12s %12s\n", "scenario", "runs", "sink MiB/s",
-               "console MiB/s", "console/sink", "peak growth", "growth/file", "after", "extra KiB/nb");
+  std::fprintf(out, "\nmedians over the measured runs (CPU c/s: the console's CPU seconds over the sink's for the "
+                    "same transfer; the console's resident memory: growth at its peak and after the transfer, in MiB "
+                    "and as a share of the file; for a fan-out, what the peak held beyond the file once, in KiB per "
+                    "notebook)\n");
+  std::fprintf(out, "%-9s %5s %11s %14s %13s %12s %12s %12s %12s %12s\n", "scenario", "runs", "sink MiB/s",
+               "console MiB/s", "console/sink", "CPU c/s", "peak growth", "growth/file", "after", "extra KiB/nb");
   for (const ScenarioRuns& runs : scenarios) {
-    std::vector<double> sinkRate, consoleRate, ratio, growth, share, after, extra;
+    std::vector<double> sinkRate, consoleRate, ratio, cpuRatio, growth, share, after, extra;
     for (std::size_t i = 0; i < runs.sink.size() && i < runs.console.size(); ++i) {
       const TransferFigures& sink = runs.sink[i];
       const TransferFigures& console = runs.console[i];
@@ -67,13 +68,15 @@ void printMedians(std::FILE* out, const std::vector<ScenarioRuns>& scenarios) {
       sinkRate.push_back(sink.mibPerSecond());
       consoleRate.push_back(console.mibPerSecond());
       ratio.push_back(console.mibPerSecond() / sink.mibPerSecond());
+      if (sink.cpuSeconds > 0) cpuRatio.push_back(console.cpuSeconds / sink.cpuSeconds);
       growth.push_back(mib(console.rss.peakKb - console.rss.beforeKb));
       share.push_back(growth.back() * kMiB / static_cast<double>(std::max<std::uint64_t>(runs.fileBytes, 1)));
       after.push_back(mib(console.rss.afterKb - console.rss.beforeKb));
       extra.push_back(extraKibPerNotebook(runs, console));
     }
-    std::fprintf(out, "%-9s %5zu %11.1f %14.1f %13.2f %12.1f %12.2f %12.1f", runs.title.c_str(), ratio.size(),
-                 median(sinkRate), median(consoleRate), median(ratio), median(growth), median(share), median(after));
+    std::fprintf(out, "%-9s %5zu %11.1f %14.1f %13.2f %12.2f %12.1f %12.2f %12.1f", runs.title.c_str(), ratio.size(),
+                 median(sinkRate), median(consoleRate), median(ratio), median(cpuRatio), median(growth), median(share),
+                 median(after));
     if (runs.kind == ScenarioRuns::fanOut)
       std::fprintf(out, " %12.0f\n", median(extra));
     else

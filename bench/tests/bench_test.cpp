@@ -189,21 +189,25 @@ TEST(PushedFileCheck, CompleteOnlyWithEveryByteAsSent) {
     std::vector<Step> steps;
     bool complete, failed;
   } cases[] = {
-      {"in two chunks", file, {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("56789")}, {true, end("a.bin")}}, true, false},
-      {"a byte changed", file, {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("5678X")}, {true, end("a.bin")}}, false, true},
+      {"in two chunks", file,
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("56789")}, {true, end("a.bin")}},
+       true, false},
+      {"a byte changed", file,
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("5678X")}, {true, end("a.bin")}},
+       false, true},
       {"ended short", file, {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {true, end("a.bin")}}, false, true},
-      {"bytes past the end", file, {{true, begin("a.bin", 10)}, {false, chunk("0123456789")}, {false, chunk("!")}}, false, true},
+      {"bytes past the end", file, {{true, begin("a.bin", 10)}, {false, chunk("0123456789")}, {false, chunk("!")}},
+       false, true},
       {"wrong size announced", file, {{true, begin("a.bin", 11)}}, false, true},
       {"never ended", file, {{true, begin("a.bin", 10)}, {false, chunk("0123456789")}}, false, false},
-      {"another transfer first",
-       file,
+      {"another transfer first", file,
        {{true, begin("share/x", 3)}, {false, chunk("abc")}, {true, end("share/x")}, {true, begin("a.bin", 10)},
         {false, chunk("0123456789")}, {true, end("a.bin")}},
-       true,
-       false},
+       true, false},
       {"an empty file", "", {{true, begin("a.bin", 0)}, {true, end("a.bin")}}, true, false},
       {"a window frame between chunks", file,
-       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, "\x05jpeg"}, {false, chunk("56789")}, {true, end("a.bin")}},
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, "\x05jpeg"}, {false, chunk("56789")},
+        {true, end("a.bin")}},
        true, false},
   };
   for (const Case& c : cases) {
