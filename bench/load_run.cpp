@@ -41,14 +41,7 @@ std::int64_t settledRssKb(pid_t pid) {
 // The sink's panel answers with the console's list for this fleet and a thumbnail.
 std::unique_ptr<SinkProcess> launchSink(const RunOptions& o, const ScratchDir& dir, const ConsoleProcess& console,
                                         const std::string& thumb, std::string& error) {
-  const SinkFiles files{console.certFile(), console.keyFile(), dir.path() / "sink-agents.json",
-                        dir.path() / "sink-frame.jpg"};
-  if (writeFileAtomic(files.agentsReply, baselineAgentsReply(o.notebooks, kSteadyPhase), kModePublic) ||
-      writeFileAtomic(files.frameReply, thumb, kModePublic)) {
-    error = "cannot write the sink's panel replies";
-    return nullptr;
-  }
-  return SinkProcess::launch(o.sink, dir.path(), files, error);
+  return launchSinkBeside(console, o.sink, dir.path(), baselineAgentsReply(o.notebooks, kSteadyPhase), thumb, error);
 }
 
 void sinkPhase(SinkProcess& sink, const std::string& panelKey, net::Runtime& runtime, const RunOptions& o,

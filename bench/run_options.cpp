@@ -1,30 +1,19 @@
 #include "bench/run_options.h"
 
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "base/files.h"
 #include "base/flags.h"
+#include "bench/bounded_flag.h"
 
 namespace tavelo::bench {
 
 namespace {
 
-// A whole number within [low, high] or a decimal within it; exits with the usage otherwise.
 template <class T>
 T bounded(const FlagSet& flags, const char* name, const std::string& text, T low, T high) {
-  T value{};
-  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (err != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    std::cerr << "loadgen: -" << name << " must be between " << low << " and " << high << ", not \"" << text
-              << "\"\n";
-    flags.printUsage(std::cerr);
-    std::exit(2);
-  }
-  return value;
+  return boundedFlag(flags, "loadgen", name, text, low, high);
 }
 
 }  // namespace

@@ -174,10 +174,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto console = ConsoleProcess::launch(o.console, dir.path(), error);
   if (!console) return std::fprintf(stderr, "share_relay: %s\n", error.c_str()), 1;
-  const SinkFiles files{console->certFile(), console->keyFile(), dir.path() / "sink-agents.json", dir.path() / "sink-frame.jpg"};
-  if (writeFileAtomic(files.agentsReply, "[]", kModePublic) || writeFileAtomic(files.frameReply, jpeg, kModePublic))
-    return std::fprintf(stderr, "share_relay: cannot write the sink's replies\n"), 1;
-  auto sink = SinkProcess::launch(o.sink, dir.path(), files, error);
+  auto sink = launchSinkBeside(*console, o.sink, dir.path(), "[]", jpeg, error);
   if (!sink) return std::fprintf(stderr, "share_relay: %s\n", error.c_str()), 1;
   Figures sinkFigures, consoleFigures;
   {

@@ -1,12 +1,17 @@
 #include "bench/sink_panel.h"
 
+#include "base/url.h"
+#include "bench/sink_push.h"
+
 namespace tavelo::bench {
 
 namespace {
 constexpr std::string_view kAgentsPath = "/api/agents";
 constexpr std::string_view kFramePath = "/api/frame";
 constexpr std::string_view kSharePath = "/api/share";
+constexpr std::string_view kSendPath = "/api/send";
 constexpr std::size_t kShareBodyLimit = 8388608;  // the console's
+constexpr std::size_t kSendBodyLimit = 209715200;  // the console's
 constexpr char kWindowFrameKind = 5;
 }  // namespace
 
@@ -14,7 +19,10 @@ FixedPanel::FixedPanel(std::string agentsReply, std::string frameReply, SinkRela
     : agents_(std::make_shared<const std::string>(std::move(agentsReply))),
       frame_(std::make_shared<const std::string>(std::move(frameReply))), relay_(relay) {}
 
-std::size_t FixedPanel::bodyLimit(std::string_view path) const { return path == kSharePath ? kShareBodyLimit : 0; }
+std::size_t FixedPanel::bodyLimit(std::string_view path) const {
+  if (path == kSharePath) return kShareBodyLimit;
+  return path == kSendPath ? kSendBodyLimit : 0;
+}
 
 bool FixedPanel::quick(std::string_view path) const { return path == kFramePath; }
 
@@ -33,6 +41,10 @@ net::HttpResponse FixedPanel::handle(const net::HttpRequest& request) {
     message->push_back(kWindowFrameKind);
     message->append(request.body);
     res = net::HttpResponse::text(200, std::to_string(relay_.relay(message)));
+  } else if (request.path == kSendPath && request.method == "POST") {
+    auto data = std::make_shared<const std::string>(std::move(request.body));
+    const std::string name = queryParam(request.query, "name").value_or("arquivo");
+    res = net::HttpResponse::text(200, std::to_string(pushFile(relay_, name, std::move(data))));
   } else {
     res = net::HttpResponse::text(404, "404 page not found");
   }

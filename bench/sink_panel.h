@@ -2,7 +2,8 @@
 // The sink's panel: the two routes the panel tabs poll, answered with fixed replies of the
 // console's size, on the same HTTP layer and with the same threading (the list on a worker, frames
 // on the I/O thread). What is left of the console's response times above these is its own work.
-// A window-sharing frame posted to it goes to every connection through the sink's relay.
+// A window-sharing frame posted to it goes to every connection through the sink's relay, and a file
+// posted to "/api/send" is pushed to every connection as the console sends one.
 #include <memory>
 #include <string>
 

@@ -38,6 +38,18 @@ std::unique_ptr<SinkProcess> SinkProcess::launch(const fs::path& binary, const f
   return sink;
 }
 
+std::unique_ptr<SinkProcess> launchSinkBeside(const ConsoleProcess& console, const fs::path& binary, const fs::path& dir,
+                                              std::string_view agentsReply, std::string_view frameReply,
+                                              std::string& error) {
+  const SinkFiles files{console.certFile(), console.keyFile(), dir / "sink-agents.json", dir / "sink-frame.jpg"};
+  if (writeFileAtomic(files.agentsReply, agentsReply, kModePublic) ||
+      writeFileAtomic(files.frameReply, frameReply, kModePublic)) {
+    error = "cannot write the sink's panel replies";
+    return nullptr;
+  }
+  return SinkProcess::launch(binary, dir, files, error);
+}
+
 std::optional<std::uint64_t> SinkProcess::stopAndCountFrames() {
   process_->stop(kStopGrace);
   return framesFromSinkOutput(readFile(output_).value_or(""));

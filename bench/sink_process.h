@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/child_process.h"
+#include "bench/console_process.h"
 
 namespace tavelo::bench {
 
@@ -35,6 +36,12 @@ class SinkProcess {
   std::uint16_t port_, panelPort_;
   std::unique_ptr<ChildProcess> process_;
 };
+
+// The sink beside `console` in its scratch directory `dir`: the console's certificate and key, and its
+// panel answering with `agentsReply` and `frameReply`.
+std::unique_ptr<SinkProcess> launchSinkBeside(const ConsoleProcess& console, const std::filesystem::path& binary,
+                                              const std::filesystem::path& dir, std::string_view agentsReply,
+                                              std::string_view frameReply, std::string& error);
 
 // The sink's last words: "ws_sink: frames=<n> bytes=<n>".
 std::optional<std::uint64_t> framesFromSinkOutput(std::string_view output);

@@ -14,21 +14,26 @@ void SinkRelay::add(std::shared_ptr<net::WsConnection> connection) {
   peers_.push_back({connection, std::make_shared<std::atomic<bool>>(false)});
 }
 
-int SinkRelay::relay(const std::shared_ptr<const std::string>& message) {
+std::vector<ClaimedConnection> SinkRelay::claimIdle() {
   std::vector<Peer> peers;
   {
     std::lock_guard lock(mu_);
     peers = peers_;
   }
-  int written = 0;
+  std::vector<ClaimedConnection> claimed;
   for (const Peer& peer : peers) {
     auto connection = peer.connection.lock();
-    if (!connection || peer.busy->exchange(true)) continue;
-    ++written;
-    connection->writeAsync(message, net::MessageKind::binary, kFrameWriteLimit,
-                           [busy = peer.busy](std::error_code) { busy->store(false); });
+    if (connection && !peer.busy->exchange(true)) claimed.push_back({std::move(connection), peer.busy});
   }
-  return written;
+  return claimed;
+}
+
+int SinkRelay::relay(const std::shared_ptr<const std::string>& message) {
+  const auto claimed = claimIdle();
+  for (const ClaimedConnection& peer : claimed)
+    peer.connection->writeAsync(message, net::MessageKind::binary, kFrameWriteLimit,
+                                [busy = peer.busy](std::error_code) { busy->store(false); });
+  return static_cast<int>(claimed.size());
 }
 
 }  // namespace tavelo::bench

@@ -12,11 +12,19 @@
 
 namespace tavelo::bench {
 
+// A connection the caller may write to until it stores false in `busy`.
+struct ClaimedConnection {
+  std::shared_ptr<net::WsConnection> connection;
+  std::shared_ptr<std::atomic<bool>> busy;
+};
+
 class SinkRelay {
  public:
   void add(std::shared_ptr<net::WsConnection> connection);
   // Starts writing `message` to every idle connection; the number it went to.
   int relay(const std::shared_ptr<const std::string>& message);
+  // Every open connection that was idle, now marked busy: one writer at a time per connection.
+  std::vector<ClaimedConnection> claimIdle();
 
  private:
   struct Peer {

@@ -5,14 +5,19 @@
 //   ws_sink -listen 127.0.0.1:<port> -cert <cert.pem> -key <key.pem>
 //           [-panel 127.0.0.1:<port> -agents-reply <file> -frame-reply <file>]
 //
-// With -panel it also answers the panel tabs' two requests with the given fixed replies, and relays
-// a window-sharing frame posted to it to every connection (the relay's baseline).
+// With -panel it also answers the panel tabs' two requests with the given fixed replies, relays
+// a window-sharing frame posted to it to every connection (the relay's baseline) and pushes a file
+// posted to its "/api/send" to every connection (the fan-out's baseline). It answers a notebook's
+// "upend" by sending it back, so an uploading notebook knows when the sink had every byte (the
+// delivery's baseline).
 //
 // Runs until SIGTERM or SIGINT, then prints "ws_sink: frames=<n> bytes=<n>".
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "base/files.h"
@@ -22,6 +27,8 @@
 #include "net/http_server.h"
 #include "net/runtime.h"
 #include "net/ws_server.h"
+#include "proto/files.h"
+#include "proto/msg.h"
 
 namespace {
 
@@ -35,21 +42,37 @@ struct Counts {
   std::atomic<std::uint64_t> bytes{0};
 };
 
+constexpr std::chrono::milliseconds kAnswerLimit{8000};
+
+bool isUploadEnd(std::string_view payload) {
+  const auto msg = tavelo::proto::decode(payload);
+  return msg && msg->T == tavelo::proto::kUploadEndType;
+}
+
 class DiscardingSession : public tavelo::net::WsSession {
  public:
-  explicit DiscardingSession(Counts& counts) : counts_(counts) {}
+  DiscardingSession(Counts& counts, std::shared_ptr<tavelo::net::WsConnection> connection)
+      : counts_(counts), connection_(std::move(connection)) {}
   bool onMessage(std::string_view payload, tavelo::net::MessageKind kind) override {
     counts_.bytes.fetch_add(payload.size(), std::memory_order_relaxed);
     if (kind == tavelo::net::MessageKind::binary && payload.size() >= 2 &&
         static_cast<unsigned char>(payload[0]) == kFrameKind)
       counts_.frames.fetch_add(1, std::memory_order_relaxed);
+    if (kind == tavelo::net::MessageKind::text && isUploadEnd(payload)) answer(payload);
     return true;
   }
   void onOversized(std::size_t, tavelo::net::MessageKind) override {}
   void onClose() override {}
 
  private:
+  void answer(std::string_view payload) {
+    if (auto connection = connection_.lock())
+      connection->writeAsync(std::make_shared<const std::string>(payload), tavelo::net::MessageKind::text,
+                             kAnswerLimit, [](std::error_code) {});
+  }
+
   Counts& counts_;
+  const std::weak_ptr<tavelo::net::WsConnection> connection_;  // the connection owns its session
 };
 
 class DiscardingHandler : public tavelo::net::WsHandler {
@@ -57,8 +80,8 @@ class DiscardingHandler : public tavelo::net::WsHandler {
   DiscardingHandler(Counts& counts, tavelo::bench::SinkRelay& relay) : counts_(counts), relay_(relay) {}
   std::optional<tavelo::net::Refusal> check(const tavelo::net::UpgradeRequest&) override { return std::nullopt; }
   std::unique_ptr<tavelo::net::WsSession> open(std::shared_ptr<tavelo::net::WsConnection> connection) override {
-    relay_.add(std::move(connection));
-    return std::make_unique<DiscardingSession>(counts_);
+    relay_.add(connection);
+    return std::make_unique<DiscardingSession>(counts_, std::move(connection));
   }
 
  private:

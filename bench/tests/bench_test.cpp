@@ -12,9 +12,11 @@
 #include "bench/latency.h"
 #include "bench/pause_watch.h"
 #include "bench/proc_stats.h"
+#include "bench/pushed_file_check.h"
 #include "bench/sample_jpeg.h"
 #include "bench/sim_notebook.h"
 #include "bench/sink_process.h"
+#include "proto/files.h"
 
 namespace tavelo::bench {
 namespace {
@@ -167,6 +169,53 @@ TEST(ConsoleReplies, OnlyRoutineLogLinesAreExpected) {
 TEST(SinkProcess, ReadsTheFrameCountItReportsOnExit) {
   EXPECT_EQ(framesFromSinkOutput("ws_sink: listening on 127.0.0.1:1\nws_sink: frames=12345 bytes=99\n"), 12345u);
   EXPECT_FALSE(framesFromSinkOutput("ws_sink: listening on 127.0.0.1:1\n"));
+}
+
+// A notebook counts a file as received only when every byte arrived as sent and nothing more.
+TEST(PushedFileCheck, CompleteOnlyWithEveryByteAsSent) {
+  const std::string file = "0123456789";
+  const auto begin = [](const std::string& name, std::int64_t size) {
+    return proto::encode(proto::toFileBegin({name, size}));
+  };
+  const auto end = [](const std::string& name) { return proto::encode(proto::toFileEnd(name)); };
+  const auto chunk = [](std::string_view bytes) { return "\x03" + std::string(bytes); };
+  struct Step {
+    bool text;
+    std::string payload;
+  };
+  struct Case {
+    const char* what;
+    std::string expected;
+    std::vector<Step> steps;
+    bool complete, failed;
+  } cases[] = {
+      {"in two chunks", file,
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("56789")}, {true, end("a.bin")}},
+       true, false},
+      {"a byte changed", file,
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, chunk("5678X")}, {true, end("a.bin")}},
+       false, true},
+      {"ended short", file, {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {true, end("a.bin")}}, false, true},
+      {"bytes past the end", file, {{true, begin("a.bin", 10)}, {false, chunk("0123456789")}, {false, chunk("!")}},
+       false, true},
+      {"wrong size announced", file, {{true, begin("a.bin", 11)}}, false, true},
+      {"never ended", file, {{true, begin("a.bin", 10)}, {false, chunk("0123456789")}}, false, false},
+      {"another transfer first", file,
+       {{true, begin("share/x", 3)}, {false, chunk("abc")}, {true, end("share/x")}, {true, begin("a.bin", 10)},
+        {false, chunk("0123456789")}, {true, end("a.bin")}},
+       true, false},
+      {"an empty file", "", {{true, begin("a.bin", 0)}, {true, end("a.bin")}}, true, false},
+      {"a window frame between chunks", file,
+       {{true, begin("a.bin", 10)}, {false, chunk("01234")}, {false, "\x05jpeg"}, {false, chunk("56789")},
+        {true, end("a.bin")}},
+       true, false},
+  };
+  for (const Case& c : cases) {
+    PushedFileCheck check("a.bin", c.expected);
+    for (const Step& step : c.steps) step.text ? check.onText(step.payload) : check.onBinary(step.payload);
+    EXPECT_EQ(check.complete(), c.complete) << c.what;
+    EXPECT_EQ(check.failed(), c.failed) << c.what;
+  }
 }
 
 }  // namespace
