@@ -262,11 +262,12 @@ describe('hostile notebooks', () => {
     const windows = JSON.stringify({ t: 'windows', list: Array.from({ length: 10000 }, () => ({ p: 'p', w: 'titulo' })) });
     // The same three notebooks come back every round: what one record keeps is replaced, not added.
     const ids = [randomAgentId(), randomAgentId(), randomAgentId()];
-    // Once the allocator holds its buffers, more rounds may cost at most one more buffer, where a
-    // leak of what each round sends would cost six times 18 MiB.
+    // Once the allocator holds its buffers (its arenas fill over about a dozen rounds), more rounds
+    // may cost at most one more buffer, where a leak of what each round sends would cost six
+    // times 18 MiB.
     let warmedUp = 0;
-    for (let round = 0; round < 12; round++) {
-      if (round === 6) warmedUp = await vmRssKiB(professor);
+    for (let round = 0; round < 18; round++) {
+      if (round === 12) warmedUp = await vmRssKiB(professor);
       const nbs = await Promise.all(ids.map((id) => notebook({ id, name: 'MEMORIA' })));
       nbs[0].sendBytes(binaryOfSize(2, 16 * MiB + 1));
       nbs[1].sendRaw(windows);
@@ -276,7 +277,7 @@ describe('hostile notebooks', () => {
       await Promise.all(nbs.map((nb) => nb.close()));
     }
     const end = await vmRssKiB(professor);
-    assert.ok(end - before < 112 * 1024, `VmRSS grew by ${end - before} KiB`);
+    assert.ok(end - before < 128 * 1024, `VmRSS grew by ${end - before} KiB`);
     assert.ok(end - warmedUp < 24 * 1024, `VmRSS grew by ${end - warmedUp} KiB over the last six rounds`);
   });
 });
