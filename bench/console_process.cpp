@@ -1,5 +1,7 @@
 #include "bench/console_process.h"
 
+#include <cstdlib>
+
 #include "base/files.h"
 #include "base/strings.h"
 #include "bench/loopback.h"
@@ -28,6 +30,13 @@ std::unique_ptr<ConsoleProcess> ConsoleProcess::launch(const fs::path& binary, c
   const auto ports = twoFreeLoopbackPorts();
   if (!ports) {
     error = "no free loopback ports";
+    return nullptr;
+  }
+  // The console mirrors a folder on its user's desktop: give it a home inside the scratch
+  // directory, never the real one (the child inherits the variable).
+  const fs::path home = dir / "home";
+  if (ensureDir(home) || setenv("HOME", home.c_str(), 1) != 0) {
+    error = "cannot make a home folder in " + dir.string();
     return nullptr;
   }
   const auto [agentPort, panelPort] = *ports;

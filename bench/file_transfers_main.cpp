@@ -69,12 +69,6 @@ struct Targets {
 };
 
 std::optional<Targets> launch(const Options& o, const fs::path& dir, std::string& error) {
-  // The console mirrors a folder on its user's desktop: keep it inside the scratch directory.
-  const fs::path home = dir / "home";
-  if (ensureDir(home) || setenv("HOME", home.c_str(), 1) != 0) {
-    error = "cannot make a home folder";
-    return std::nullopt;
-  }
   Targets t;
   t.console = ConsoleProcess::launch(o.console, dir, error);
   if (!t.console) return std::nullopt;
