@@ -72,11 +72,11 @@ void ActivityWindows::openNow(ActivityForm form) {
   closeNow(kind);
   const ui::Scale scale{ui_.uiScale()};
   FormLayout layout = layoutForm(form, scale, ui_.measurer());
-  ui::WindowSpec spec;
-  spec.className = kActivityWindowClass;
-  spec.title = form.title;
-  spec.rect = placeForm(layout, form.corner, ui_.workArea(), scale);
-  auto window = ui_.open(spec, std::make_shared<FormModel>(std::move(form), std::move(layout)));
+  ui::WindowSpec desc;
+  desc.className = kActivityWindowClass;
+  desc.title = form.title;
+  desc.rect = placeForm(layout, form.corner, ui_.workArea(), scale);
+  auto window = ui_.open(desc, std::make_shared<FormModel>(std::move(form), std::move(layout)));
   if (!window->waitReady(kWindowLimit)) logging::logf("janela %s nao abriu", kind.c_str());
   open_[kind] = std::move(window);
 }
