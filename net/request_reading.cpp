@@ -17,8 +17,12 @@ void prepareHeaderRead(RequestParser& parser) {
 
 int headerErrorStatus(boost::system::error_code ec) { return ec == http::error::header_limit ? 431 : 400; }
 
-// The page and scripts always send a length, so no chunk line or trailer is ever read.
-int headerRefusal(const RequestParser& parser) { return parser.chunked() ? 411 : 0; }
+// The page and scripts always send a length, so no chunk line or trailer is ever read. Any
+// transfer coding is refused, not only one the parser reads as chunked: a value it cannot read
+// would otherwise leave the body to be taken as the next request.
+int headerRefusal(const RequestParser& parser) {
+  return parser.chunked() || parser.get().count(http::field::transfer_encoding) ? 411 : 0;
+}
 
 void fillRequest(HttpRequest& req, const RequestParser& parser, const std::string& remoteIp) {
   const auto& head = parser.get();

@@ -632,6 +632,16 @@ TEST_F(HttpTest, BodyOverLimitGetsHandlerReplyThenClose) {
     EXPECT_TRUE(c.waitClosed(2000ms));
   }
   {
+    // A transfer coding the parser cannot read: refused too, so the chunks are never taken for
+    // a next request.
+    TcpClient c(server->port());
+    c.send("POST /small HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: \xff\xff, chunked\r\n\r\n"
+           "5\r\nhello\r\n0\r\n\r\n");
+    std::string r = c.readResponse();
+    EXPECT_EQ(r.rfind("HTTP/1.1 411 ", 0), 0u) << r;
+    EXPECT_TRUE(c.waitClosed(2000ms));
+  }
+  {
     // Within the limit on the same path.
     TcpClient c(server->port());
     c.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\n0123456789");
