@@ -81,7 +81,7 @@
   }
 
   function stepRow(s, onRemove) {
-    const off = select(OFFSETS.map((o) => [o, offsetLabel(o)]), OFFSETS.includes(s.off) ? s.off : 0, 'Quando');
+    const off = select(OFFSETS.map((o) => [o, offsetLabel(o)]), OFFSETS.includes(s.off) ? s.off : 0, 'Momento da etapa');
     const act = select(SCHEDULE_ACTIONS, s.act, 'O que fazer');
     const text = el('input', { type: 'text', 'aria-label': 'Texto da etapa', value: s.text ?? '' });
     const showText = () => {
