@@ -7,8 +7,10 @@
 
 #include "agente/features/schedules/agenda.h"
 #include "agente/features/schedules/occurrences.h"
+#include "agente/features/schedules/routine_close.h"
 #include "agente/features/schedules/schedules.h"
 #include "agente/service/tests/service_fixture.h"
+#include "agente/ui/tests/sim_ui_fixture.h"
 #include "base/files.h"
 #include "base/local_time.h"
 #include "temp_dir.h"
@@ -287,3 +289,51 @@ TEST(Schedules, TheServiceCarriesOutADueStepAsIfTheConsoleHadSentIt) {
 
 }  // namespace
 }  // namespace tavelo::agente::features::schedules
+
+namespace tavelo::agente {
+namespace {
+
+TEST_F(SimUiTest, TheEndOfLessonKeepsTheWindowsWhenCancelledAndElseClosesThemWithForce) {
+  struct Case {
+    bool cancelled;
+    int closeRequests;
+    const char* toast;  // nullptr: none
+    bool closed;
+  };
+  const Case cases[] = {
+      {true, 3, "Janelas mantidas", false},
+      {false, 2, "Janelas fechadas", true},
+      {false, 0, nullptr, true},  // nothing was open: nothing to tell
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(eventually([&] { return !ui->find(ui::kToastClass); })) << "the last case's toast had its time";
+    Toasts toasts(*ui);
+    std::string asked;
+    bool closed = false;
+    features::schedules::routineClose({
+        .countdownCancel = [&](const char* text, int seconds) {
+          asked = std::string(text) + " / " + std::to_string(seconds);
+          return c.cancelled;
+        },
+        .closeAllForced = [&] {
+          closed = true;
+          return c.closeRequests;
+        },
+        .toasts = toasts,
+    });
+    EXPECT_EQ(asked, std::string(features::schedules::kCountdownText) + " / 30");
+    EXPECT_EQ(closed, c.closed) << c.toast;
+    if (c.toast) {
+      ASSERT_TRUE(eventually([&] {
+        auto v = ui->find(ui::kToastClass);
+        return v && textOp(v->list, c.toast);
+      })) << c.toast;
+    } else {
+      std::this_thread::sleep_for(50ms);
+      EXPECT_FALSE(ui->find(ui::kToastClass).has_value());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavelo::agente
