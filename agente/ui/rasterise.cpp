@@ -1,7 +1,6 @@
 #include "agente/ui/rasterise.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "agente/ui/font_measurer.h"
 
@@ -20,6 +19,10 @@ struct Target {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
     auto* p = image.pixel(x, y);
     const int a = alpha * weight / 255;
+    if (a >= 255) {
+      p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 255;
+      return;
+    }
     auto mix = [&](std::uint8_t under, std::uint8_t over) {
       return static_cast<std::uint8_t>((over * a + under * (255 - a)) / 255);
     };
@@ -30,7 +33,8 @@ struct Target {
   }
 
   // Pixels of [l, r) × [t, b) for which `inside` holds.
-  void fill(int l, int t, int r, int b, Color c, const std::function<bool(int, int)>& inside) {
+  template <class Inside>
+  void fill(int l, int t, int r, int b, Color c, const Inside& inside) {
     l = std::max(l, -ox);
     t = std::max(t, -oy);
     r = std::min(r, image.width - ox);
