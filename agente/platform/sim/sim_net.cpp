@@ -1,6 +1,17 @@
-// adapters.json: [{"name", "mac": "aa-bb-cc-dd-ee-ff", "up", "loopback", "wireless",
+// adapters.json: [{"name", "index", "mac": "aa-bb-cc-dd-ee-ff", "up", "loopback", "wireless",
 // "ipv4": [...], "gateways": [...]}], or null for "the system cannot list them". Without the
 // file the machine has the loopback adapter only: the stand-in never invents real addresses.
+//
+// The stand-in never reaches a real network: it connects only inside 127.0.0.0/8 and resolves no
+// names, unless the process runs in a network namespace other than the machine's own (one a test
+// made, holding only the interfaces the test gave it).
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "agente/platform/sim/sim_parts.h"
 #include "base/strings.h"
 
@@ -34,6 +45,8 @@ Adapter parseAdapter(const json::Json& item) {
   Adapter a;
   std::string mac;
   json::readString(item, "name", a.name);
+  std::int64_t index = 0;
+  if (json::readInt(item, "index", index) && index > 0 && index <= 0xffffffff) a.index = std::uint32_t(index);
   json::readString(item, "mac", mac);
   json::readBool(item, "up", a.up);
   json::readBool(item, "loopback", a.loopback);
@@ -47,10 +60,42 @@ Adapter parseAdapter(const json::Json& item) {
 Adapter loopbackOnly() {
   Adapter a;
   a.name = "Loopback Pseudo-Interface 1";
+  a.index = 1;
   a.up = true;
   a.loopback = true;
   a.ipv4 = {"127.0.0.1"};
   return a;
+}
+
+// Whether this process's network namespace differs from that of the machine's first process.
+bool inOwnNetworkNamespace() {
+  static const bool own = [] {
+    struct stat self {}, first {};
+    if (stat("/proc/self/ns/net", &self) != 0 || stat("/proc/1/ns/net", &first) != 0) return false;
+    return self.st_ino != first.st_ino || self.st_dev != first.st_dev;
+  }();
+  return own;
+}
+
+bool isLoopbackAddress(const std::string& ip) {
+  in_addr addr{};
+  return ip == "::1" || (inet_pton(AF_INET, ip.c_str(), &addr) == 1 && (ntohl(addr.s_addr) >> 24) == 127);
+}
+
+std::vector<std::string> systemResolve(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  std::vector<std::string> out;
+  if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) return out;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    char text[INET_ADDRSTRLEN];
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+    if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.emplace_back(text);
+  }
+  freeaddrinfo(found);
+  return out;
 }
 
 class Net final : public INet {
@@ -67,6 +112,13 @@ class Net final : public INet {
       if (item.is_object()) list.push_back(parseAdapter(item));
     return list;
   }
+
+  std::vector<std::string> resolveIpv4(const std::string& name) override {
+    if (!inOwnNetworkNamespace()) return {};
+    return systemResolve(name);
+  }
+
+  bool mayConnect(const std::string& ipv4) override { return isLoopbackAddress(ipv4) || inOwnNetworkNamespace(); }
 
  private:
   State state_;
