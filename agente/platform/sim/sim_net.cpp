@@ -3,11 +3,12 @@
 // file the machine has the loopback adapter only: the stand-in never invents real addresses.
 //
 // The stand-in never reaches a real network: it connects only inside 127.0.0.0/8 and resolves no
-// names, unless the process runs in a network namespace other than the machine's own (one a test
-// made, holding only the interfaces the test gave it).
+// names, unless every interface it can see is a loopback one (a network namespace a test made,
+// with the test's addresses on its loopback interface).
 #include <netdb.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -67,14 +68,16 @@ Adapter loopbackOnly() {
   return a;
 }
 
-// Whether this process's network namespace differs from that of the machine's first process.
-bool inOwnNetworkNamespace() {
-  static const bool own = [] {
-    struct stat self {}, first {};
-    if (stat("/proc/self/ns/net", &self) != 0 || stat("/proc/1/ns/net", &first) != 0) return false;
-    return self.st_ino != first.st_ino || self.st_dev != first.st_dev;
-  }();
-  return own;
+// Whether every network interface this process can see is a loopback one: a network namespace
+// a test made holds only those, and nothing sent there can leave the machine.
+bool onlyLoopbackInterfaces() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool onlyLoopback = true;
+  for (ifaddrs* i = list; i; i = i->ifa_next)
+    if (!(i->ifa_flags & IFF_LOOPBACK)) onlyLoopback = false;
+  freeifaddrs(list);
+  return onlyLoopback;
 }
 
 bool isLoopbackAddress(const std::string& ip) {
@@ -114,11 +117,11 @@ class Net final : public INet {
   }
 
   std::vector<std::string> resolveIpv4(const std::string& name) override {
-    if (!inOwnNetworkNamespace()) return {};
+    if (!onlyLoopbackInterfaces()) return {};
     return systemResolve(name);
   }
 
-  bool mayConnect(const std::string& ipv4) override { return isLoopbackAddress(ipv4) || inOwnNetworkNamespace(); }
+  bool mayConnect(const std::string& ip) override { return isLoopbackAddress(ip) || onlyLoopbackInterfaces(); }
 
  private:
   State state_;
