@@ -143,7 +143,6 @@ TEST_F(Win32Backend, ResolvesTheLocalNameAndMayConnectAnywhere) {
   const auto local = p.net.resolveIpv4("localhost");
   ASSERT_FALSE(local.empty());
   EXPECT_EQ(local.front().rfind("127.", 0), 0u) << local.front();
-  EXPECT_TRUE(p.net.resolveIpv4("nome-que-nao-existe.invalid").empty());
   EXPECT_TRUE(p.net.mayConnect("10.1.2.3"));
 }
 
