@@ -218,13 +218,14 @@ TEST_F(SimBackend, AdaptersDefaultToLoopbackAndFollowAdaptersJson) {
   EXPECT_TRUE((*list)[0].loopback);
   EXPECT_EQ((*list)[0].ipv4, std::vector<std::string>{"127.0.0.1"});
 
-  put("adapters.json", R"([{"name": "Wi-Fi", "mac": "0A-1b-2C-3d-4E-5f", "up": true, "wireless": true,
+  put("adapters.json", R"([{"name": "Wi-Fi", "index": 12, "mac": "0A-1b-2C-3d-4E-5f", "up": true, "wireless": true,
                             "ipv4": ["127.0.0.2"], "gateways": ["127.0.0.3"]},
                            {"name": "Ethernet", "mac": "zz-00", "up": false}])");
   list = p().net.adapters();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[0].name, "Wi-Fi");
+  EXPECT_EQ((*list)[0].index, 12u);
   EXPECT_EQ((*list)[0].mac, (std::vector<std::uint8_t>{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}));
   EXPECT_TRUE((*list)[0].up && (*list)[0].wireless && !(*list)[0].loopback);
   EXPECT_EQ((*list)[0].gateways, std::vector<std::string>{"127.0.0.3"});
