@@ -1,5 +1,6 @@
 target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bounded_poster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/delayed_jobs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_transfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hello_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub.cpp
