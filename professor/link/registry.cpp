@@ -51,10 +51,13 @@ std::shared_ptr<NotebookWriter> Agent::currentWriter() {
 }
 
 std::error_code Agent::send(const proto::Msg& msg) {
+  return sendEncoded(std::make_shared<const std::string>(proto::encode(msg)));
+}
+
+std::error_code Agent::sendEncoded(std::shared_ptr<const std::string> text, std::chrono::milliseconds limit) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  auto text = std::make_shared<const std::string>(proto::encode(msg));
-  if (!writer->send(Outgoing{std::move(text), net::MessageKind::text, kSendLimit})) return SendError::busy;
+  if (!writer->send(Outgoing{std::move(text), net::MessageKind::text, limit})) return SendError::busy;
   return {};
 }
 

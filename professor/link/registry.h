@@ -62,6 +62,9 @@ class Agent {
   // Queues one text message for the notebook's writer and returns at once (the notebook then
   // counts as reached). SendError::offline when there is no connection, busy when its queue is full.
   std::error_code send(const proto::Msg& msg);
+  // The same, for a message already encoded once for a whole room (a picture is not copied per
+  // notebook); `limit` bounds its write.
+  std::error_code sendEncoded(std::shared_ptr<const std::string> text, std::chrono::milliseconds limit = kSendLimit);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
                            std::function<void(std::error_code)> onFinished = {});
