@@ -30,4 +30,10 @@ std::optional<WallpaperCommand> readWallpaperCommand(const Msg& msg) {
   return WallpaperCommand{msg.Text};
 }
 
+Msg toApplyWallpaperCommand(const std::string& path) {
+  Msg m = command(std::string(kApplyWallpaperCommand));
+  m.Text = path;
+  return m;
+}
+
 }  // namespace tavelo::proto

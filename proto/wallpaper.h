@@ -1,7 +1,8 @@
 #pragma once
 // The room's wallpaper on the wire: "wallpaper" with `k` the picture's kind ("jpg", "png" or
 // "bmp") and `text` its bytes in standard Base64; both empty means "back to the system's picture".
-// The kind of a picture is known from its first bytes only, the same way on both sides.
+// The kind of a picture is known from its first bytes only, the same way on both sides. From the
+// service to the session helper: "wpapply" with `text` the picture file to show on the desktop.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace tavelo::proto {
 
 inline constexpr std::string_view kWallpaperCommand = "wallpaper";
+inline constexpr std::string_view kApplyWallpaperCommand = "wpapply";
 
 // "jpg", "png" or "bmp" by the signature (checked in that order); empty when none matches.
 std::string_view pictureKind(std::string_view bytes);
@@ -22,5 +24,7 @@ struct WallpaperCommand {
   std::string base64;  // empty: remove the teacher's picture
 };
 std::optional<WallpaperCommand> readWallpaperCommand(const Msg& msg);
+
+Msg toApplyWallpaperCommand(const std::string& path);
 
 }  // namespace tavelo::proto

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_wallpaper.h"
 
 namespace tavelo::agente::sim {
 
@@ -92,7 +93,8 @@ class Screen final : public IScreen {
       error = "captura: area vazia";
       return std::nullopt;
     }
-    Image image = standinDesktop(computerName(*state_), area);
+    auto wallpaper = standinWallpaper(*state_, area);
+    Image image = wallpaper ? std::move(*wallpaper) : standinDesktop(computerName(*state_), area);
     if (auto overlay = currentOverlay()) overlay(image, area);
     return image;
   }
