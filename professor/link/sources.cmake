@@ -12,6 +12,7 @@ target_sources(professor_core PRIVATE
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/bounded_poster_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/delayed_jobs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hello_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/known_machines_test.cpp
