@@ -3,7 +3,8 @@
 // replaced and removed, and sent to the room at once and to a notebook three seconds after it
 // connects. On a notebook (the real agent on the stand-in, pushed to by a console this test plays):
 // the picture kept as one file, the wallpaper policy pointed at it, the desktop asked to show it,
-// refusals, repeats, and the way back to the system's picture while the wallpaper lock is on.
+// refusals, repeats, and the way back to the system's picture while the wallpaper lock is on. And
+// the whole road: the teacher's picture from the panel to a real agent's desktop and back.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
@@ -12,6 +13,7 @@ const path = require('node:path');
 const { useConsole, getBytes } = require('./lib/panel-api');
 const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { HELPER_LOG } = require('./lib/agente');
+const { consoleWithAgent } = require('./lib/console-with-agent');
 const { waitUntil, sleep } = require('./lib/wait');
 
 const MAX_BYTES = 6291456;
@@ -162,5 +164,21 @@ describe('the wallpaper on a notebook', () => {
     await waitUntil(async () => (await shown()).at(-1) === systemPicture, { timeoutMs: 5000, what: 'the system picture on the desktop' });
     await assert.rejects(fs.access(dataFile('png')));
     assert.equal(await policyWallpaper(), systemPicture);
+  });
+});
+
+describe('the wallpaper from the panel to a real agent', () => {
+  const room = consoleWithAgent();
+  const shown = async () => (await room.agent.journal()).filter((e) => e.kind === 'wallpaper').map((e) => e.path);
+
+  it('reaches the notebook, which keeps it and shows it, and goes away again', async () => {
+    const res = await room.professor.http('POST', '/api/wallpaper', { body: PNG, headers: { 'Content-Type': 'image/png' } });
+    assert.equal(res.body, 'ok');
+    const kept = path.join(room.agent.dataDir, 'papel-de-parede.png');
+    await waitUntil(async () => (await shown()).at(-1) === kept, { timeoutMs: 8000, what: 'the picture on the desktop' });
+    assert.deepEqual(await fs.readFile(kept), PNG);
+    assert.equal((await room.professor.http('DELETE', '/api/wallpaper')).body, 'ok');
+    await room.agent.waitForLog(/papel de parede: voltou ao padrao do Windows/);
+    await assert.rejects(fs.access(kept));
   });
 });
