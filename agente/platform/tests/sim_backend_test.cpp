@@ -334,7 +334,8 @@ std::string twoColourBmp() {
 TEST_F(SimBackend, TheWallpaperIsJournaledAndPaintedBehindTheScreen) {
   const auto picture = dir.path() / "papel.bmp";
   ASSERT_FALSE(writeFileAtomic(picture, twoColourBmp(), kModePublic));
-  const Rect area{0, 0, 40, 20};
+  put("screen.json", R"({"width": 400, "height": 300})");
+  const Rect area{0, 0, 400, 300};  // the picture is stretched over the whole screen
   std::string error;
   auto before = p().screen.capture(area, error);
   ASSERT_TRUE(before) << error;
@@ -344,15 +345,17 @@ TEST_F(SimBackend, TheWallpaperIsJournaledAndPaintedBehindTheScreen) {
   EXPECT_EQ(journalOf("wallpaper")[0]["path"], picture.string());
   auto after = p().screen.capture(area, error);
   ASSERT_TRUE(after) << error;
-  const std::uint8_t* left = after->pixel(5, 10);
-  const std::uint8_t* right = after->pixel(35, 10);
+  const std::uint8_t* left = after->pixel(50, 100);
+  const std::uint8_t* right = after->pixel(350, 100);
   EXPECT_EQ((std::array{left[0], left[1], left[2]}), (std::array<std::uint8_t, 3>{0, 0, 255})) << "red, as BGR";
   EXPECT_EQ((std::array{right[0], right[1], right[2]}), (std::array<std::uint8_t, 3>{255, 0, 0})) << "blue";
 
   ASSERT_FALSE(writeFileAtomic(picture, "BM-not-a-picture", kModePublic));
   auto unreadable = p().screen.capture(area, error);
   ASSERT_TRUE(unreadable) << error;
-  EXPECT_EQ(unreadable->bgra, before->bgra) << "a picture that cannot be read leaves the usual desktop";
+  // Above the taskbar, whose clock may have moved on.
+  const auto above = [](const Image& img) { return std::vector<std::uint8_t>(img.bgra.begin(), img.bgra.begin() + 400 * 200 * 4); };
+  EXPECT_EQ(above(*unreadable), above(*before)) << "a picture that cannot be read leaves the usual desktop";
 }
 
 }  // namespace

@@ -8,10 +8,9 @@ namespace tavelo::professor {
 
 namespace {
 
-std::shared_ptr<const std::string> encodedCommand(const std::optional<Wallpaper>& picture) {
-  proto::Msg m = picture ? proto::toWallpaperCommand(picture->kind, crypto::base64Encode(picture->bytes))
-                         : proto::toWallpaperCommand("", "");
-  return std::make_shared<const std::string>(proto::encode(m));
+EncodedMsg encodedCommand(const std::optional<Wallpaper>& picture) {
+  return encodeOnce(picture ? proto::toWallpaperCommand(picture->kind, crypto::base64Encode(picture->bytes))
+                            : proto::toWallpaperCommand("", ""));
 }
 
 // A picture of several megabytes may take a while on a classroom's wireless network.
@@ -27,13 +26,13 @@ std::string WallpaperPusher::change(const std::optional<Wallpaper>& picture) {
     store_.remove();
   }
   auto text = encodedCommand(picture);
-  for (const AgentPtr& agent : registry_.all()) (void)agent->sendEncoded(text, kPictureWriteLimit);
+  for (const AgentPtr& agent : registry_.all()) (void)agent->send(text, kPictureWriteLimit);
   return {};
 }
 
 void WallpaperPusher::pushTo(const AgentPtr& agent) {
   std::lock_guard order(orderMu_);
-  if (auto picture = store_.current()) (void)agent->sendEncoded(encodedCommand(picture), kPictureWriteLimit);
+  if (auto picture = store_.current()) (void)agent->send(encodedCommand(picture), kPictureWriteLimit);
 }
 
 }  // namespace tavelo::professor
