@@ -4,6 +4,7 @@
 // reported. Then the limit on the console: stored, refused, pushed at once and after a connect.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs/promises');
 const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { logLine } = require('./lib/log-line');
 const { HELPER_LOG } = require('./lib/agente');
@@ -69,7 +70,7 @@ describe('audio', () => {
     });
 
     for (const [name, limit] of [['a limit of 100', () => cmd('volmax', { d: 100 })],
-      ['a limit file holding "abc"', () => require('node:fs/promises').writeFile(`${started.agent.dataDir}/volmax.txt`, 'abc')]]) {
+      ['a limit file holding "abc"', () => fs.writeFile(`${started.agent.dataDir}/volmax.txt`, 'abc')]]) {
       it(`never touches the volume with ${name}`, async () => {
         await limit();
         await sleep(LIMIT_PASS_MS);  // the limit is read on the next pass
