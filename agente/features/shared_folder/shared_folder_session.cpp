@@ -2,6 +2,7 @@
 #include "agente/features/files/user_folders.h"
 #include "agente/features/shared_folder/shared_folder.h"
 #include "agente/features/shared_folder/shared_mirror.h"
+#include "agente/platform/compat_names.h"
 #include "base/json.h"
 #include "proto/binary.h"
 #include "proto/files.h"
@@ -20,6 +21,14 @@ proto::Msg shareWant(const std::vector<std::string>& names) {
   m.T = "sharewant";
   m.Text = text + "]";
   return m;
+}
+
+// In the user's application data (beside the desktop folder when the system names none), never
+// inside the shared folder, where a clear or a sync could touch it.
+std::filesystem::path mirrorStateFile(IHost& host) {
+  constexpr const char* kStateName = "pasta-compartilhada.json";
+  if (auto appData = host.knownFolder(KnownFolder::roamingAppData)) return *appData / compat::kDataFolder / kStateName;
+  return files::sharedFolder(host).parent_path() / (std::string(".") + compat::kDataFolder + "-" + kStateName);
 }
 
 void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirror) {
@@ -46,17 +55,17 @@ void registerSession(SessionContext& context, std::shared_ptr<files::UploadSende
   Helper& helper = context.helper;
   IClock& clock = helper.platform().clock;
   auto mirror = std::make_shared<SharedMirror>(
-      files::sharedFolder(helper.platform().host),
+      files::sharedFolder(helper.platform().host), mirrorStateFile(helper.platform().host),
       SharedMirror::Hooks{
-          .upload = [uploads](const std::filesystem::path& file, const std::string& name) {
-            return uploads->send(file, std::string(proto::kSharePrefix) + name);
+          .upload = [uploads](const std::filesystem::path& file, const std::string& name, const std::string& base) {
+            return uploads->send(file, std::string(proto::kSharePrefix) + name, base);
           },
           .want = [&helper](const std::vector<std::string>& names) { (void)helper.sendJSON(shareWant(names)); },
           .now = [&clock] { return clock.steadyNow(); }});
   registerReceiving(helper, mirror);
   // Reconciling and clearing touch many files: off the channel reader.
   helper.onCommand("sharelist", [&tasks = context.tasks, mirror](const proto::Msg& m) {
-    tasks.start([mirror, text = m.Text](std::stop_token) { mirror->reconcile(text); });
+    tasks.start([mirror, sizes = m.Text, versions = m.M](std::stop_token) { mirror->reconcile(sizes, versions); });
   });
   helper.onCommand("shareclear", [&tasks = context.tasks, mirror](const proto::Msg&) {
     tasks.start([mirror](std::stop_token) { mirror->clear(); });
