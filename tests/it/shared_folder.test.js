@@ -201,3 +201,61 @@ describe('the shared folder against hostile notebooks', () => {
     for (const [name, parts] of Object.entries(files())) assert.equal(sha256(Buffer.concat(parts)), sha256(big), name);
   });
 });
+
+// A new session helper (every logon) still knows what it last synced, so a stale copy is never
+// sent over the teacher's newer file.
+describe('the shared-folder mirror across helper restarts', () => {
+  let professor;
+  let agent;
+  let hub;
+  const copy = () => path.join(agent.standinDir, 'pastas', 'desktop', FOLDER);
+  const restartAgent = async (whileStopped) => {
+    await agent.kill();
+    await whileStopped();
+    agent.start([]);
+    await agent.waitForLog(/auxiliar conectado ao servico \(usuario ana\)[^]*auxiliar conectado ao servico \(usuario ana\)/, 15000, HELPER_LOG);
+  };
+
+  before(async () => {
+    professor = await Professor.launch();
+    hub = path.join(professor.sandbox.root, 'Desktop', FOLDER);
+    agent = await Agente.launch({ cfg: agentCfgText(await professor.pairing()), computerName: 'SALA-ESTADO' });
+    const id = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
+    await waitForAgent(professor, id, (a) => a.online);
+    await agent.waitForLog(logLine('auxiliar conectado ao servico (usuario ana)'), 8000, HELPER_LOG);
+  });
+
+  after(async () => {
+    await agent?.dispose();
+    await professor?.dispose();
+  });
+
+  it('fetches the teacher\'s newer file over a stale copy, and keeps both when both changed', { timeout: 90000 }, async () => {
+    const v1 = crypto.randomBytes(1000);
+    await writeSettled(path.join(hub, 'aula.txt'), v1);
+    await waitForBytes(path.join(copy(), 'aula.txt'), v1, 'the first version on the notebook');
+    const state = path.join(agent.standinDir, 'pastas', 'roamingAppData', 'Orbela', 'pasta-compartilhada.json');
+    await waitUntil(async () => JSON.parse(await fs.readFile(state, 'utf8').catch(() => '{}'))['aula.txt']?.versao,
+      { timeoutMs: MIRROR_WAIT_MS, intervalMs: 200, what: 'the sync kept in the state file' });
+
+    const v2 = crypto.randomBytes(2000);
+    await restartAgent(() => writeSettled(path.join(hub, 'aula.txt'), v2));
+    await waitForBytes(path.join(copy(), 'aula.txt'), v2, 'the teacher\'s newer version on the notebook');
+    await new Promise((resolve) => setTimeout(resolve, 9000));  // two more scans of the notebook's watcher
+    assert.equal(sha256(await fs.readFile(path.join(hub, 'aula.txt'))), sha256(v2), 'the stale copy never went back');
+    assert.ok(!(await professor.log()).includes('recebido de aluno'), 'nothing uploaded');
+
+    const v3 = crypto.randomBytes(3000);
+    const students = crypto.randomBytes(1500);
+    await restartAgent(async () => {
+      await writeSettled(path.join(hub, 'aula.txt'), v3);
+      await writeSettled(path.join(copy(), 'aula.txt'), students);
+    });
+    const beside = 'aula (SALA-ESTADO).txt';
+    await waitForBytes(path.join(hub, beside), students, 'the student\'s version beside the teacher\'s');
+    await waitForBytes(path.join(copy(), 'aula.txt'), v3, 'the teacher\'s version on the notebook');
+    await waitForBytes(path.join(copy(), beside), students, 'the student\'s version kept on the notebook');
+    assert.equal(sha256(await fs.readFile(path.join(hub, 'aula.txt'))), sha256(v3));
+    assert.deepEqual(await names(copy()), [beside, 'aula.txt']);
+  });
+});

@@ -35,7 +35,8 @@ void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirr
   auto receiver = std::make_shared<files::FileReceiver>(
       mirror->folder(),
       files::ReceiveNotices{.received = [mirror](const std::string& name) { mirror->received(mirror->folder() / name); },
-                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); }});
+                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); },
+                            .dropWhenNotReplaced = true});
   receiver->removeStalePartials();
   helper.onMessage(std::string(proto::kFileBeginType), [receiver](const proto::Msg& m) {
     auto header = proto::readFileBegin(m);
