@@ -297,7 +297,7 @@ describe('deliveries acknowledged', () => {
   describe('with a budget of 1 MiB per notebook', () => {
     const room = useConsole({ args: ['-entregas-limite-mb', '1'] });
 
-    it('refuses a delivery that would pass the notebook\'s budget, while other notebooks still deliver', async () => {
+    it('refuses a delivery that would pass the notebook\'s budget, while other notebooks still deliver', async (t) => {
       const nb = await room.connect({ name: 'LAB-COTA' });
       const other = await room.connect({ name: 'LAB-OUTRO' });
       const part = crypto.randomBytes(400 * 1024);
@@ -312,6 +312,9 @@ describe('deliveries acknowledged', () => {
       for (const name of await fs.readdir(folder)) used += (await fs.stat(path.join(folder, name))).size;
       assert.equal(used, 2 * part.length, 'the folder holds what fits, nothing of the refused one');
       assert.ok(used <= 1024 * 1024);
+      const latency = await agentsLatency(room.professor);
+      t.diagnostic(`LAB-COTA holds ${used} bytes of a 1048576-byte budget; /api/agents ${latency} ms`);
+      assert.ok(latency < 500, `/api/agents took ${latency} ms`);
       upload(other, 'a.bin', part);
       assert.equal((await answerOf(other, 'a.bin')).t, 'upok', 'the budget is per notebook');
     });

@@ -121,6 +121,8 @@ describe('the shared folder against hostile notebooks', () => {
     }
     assert.equal(sha256(await fs.readFile(path.join(hub(), 'roteiro.pdf'))), sha256(teachers));
     assert.deepEqual(await names(hub()), ['roteiro (PC-ANA).pdf', 'roteiro.pdf'], 'the same student\'s later version replaces its own');
+    const latency = await agentsLatency(room.professor);
+    assert.ok(latency < 500, `/api/agents took ${latency} ms`);
     await room.professor.waitForLog(/pasta compartilhada: recebido de aluno: roteiro \(PC-ANA\)\.pdf \(de PC-ANA\)/);
   });
 
@@ -146,8 +148,9 @@ describe('the shared folder against hostile notebooks', () => {
     assert.equal(teachers.a, 'roteiro (PC-D).pdf', 'still the teacher\'s file after the restart');
   });
 
-  it('gives each notebook a byte budget per minute for shared files', async () => {
+  it('gives each notebook a byte budget per minute for shared files', async (t) => {
     const nb = await room.connect({ name: 'PC-VOLUME' });
+    const rssBefore = rssKiB(room.professor);
     const answers = [];
     for (const [name, size] of [['a.bin', 104857600], ['b.bin', 104857600], ['c.bin', 1]]) {
       forget(nb);
@@ -156,6 +159,9 @@ describe('the shared folder against hostile notebooks', () => {
     }
     assert.deepEqual([answers[0].t, answers[0].c], ['uperr', 'ritmo']);
     assert.deepEqual(await names(hub()).then((n) => n.filter((x) => /^[abc]\.bin$/.test(x))), []);
+    const growth = rssKiB(room.professor) - rssBefore;
+    t.diagnostic(`console memory growth ${growth} KiB after 200 MiB announced`);
+    assert.ok(growth < 8 * 1024, 'announced bytes are never reserved in memory');
   });
 
   it('sends a 100 MiB file from disk: stalled notebooks cost a chunk each, not the file', { timeout: 90000 }, async (t) => {

@@ -71,6 +71,7 @@ SharedHub::~SharedHub() {
 
 void SharedHub::start() {
   if (auto ec = ensureDir(folder_)) logging::logf("pasta compartilhada: %s", ec.message().c_str());
+  removeStaleUploads(folder_);  // students' files a crash cut short
   {
     std::lock_guard lock(mu_);
     const auto scan = scanSharedFolder(folder_);
