@@ -26,6 +26,7 @@ UploadResult UploadSender::send(const fs::path& file, const std::string& name, c
   std::lock_guard lock(mu_);
   {
     std::lock_guard answerLock(answerMu_);
+    if (stopped_) return notSent(proto::UploadRefusal::connection, kConsoleGone);
     awaiting_ = name;
     answer_.reset();
     lost_ = false;
@@ -47,6 +48,14 @@ void UploadSender::answered(const proto::Msg& msg) {
   answerCv_.notify_all();
 }
 
+void UploadSender::stop() {
+  {
+    std::lock_guard lock(answerMu_);
+    stopped_ = true;
+  }
+  answerCv_.notify_all();
+}
+
 void UploadSender::connectionLost() {
   {
     std::lock_guard lock(answerMu_);
@@ -57,9 +66,9 @@ void UploadSender::connectionLost() {
 
 std::optional<UploadResult> UploadSender::answer(bool wait) {
   std::unique_lock lock(answerMu_);
-  if (wait) answerCv_.wait_for(lock, answerWait_, [this] { return answer_ || lost_; });
+  if (wait) answerCv_.wait_for(lock, answerWait_, [this] { return answer_ || lost_ || stopped_; });
   if (answer_) return fromAnswer(*answer_);
-  if (lost_) return notSent(proto::UploadRefusal::connection, kConsoleGone);
+  if (lost_ || stopped_) return notSent(proto::UploadRefusal::connection, kConsoleGone);
   if (wait) return notSent(proto::UploadRefusal::connection, "o professor nao respondeu");
   return std::nullopt;
 }

@@ -51,6 +51,8 @@ class UploadSender {
   void answered(const proto::Msg& msg);
   // The console went away: a running upload ends now.
   void connectionLost();
+  // The helper is ending: a running upload ends now and no other starts.
+  void stop();
 
  private:
   UploadResult sendLocked(const std::filesystem::path& file, const std::string& name, const std::string& base);
@@ -66,6 +68,7 @@ class UploadSender {
   std::optional<std::string> awaiting_;  // the running upload's name
   std::optional<proto::UploadAnswer> answer_;
   bool lost_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace tavelo::agente::features::files

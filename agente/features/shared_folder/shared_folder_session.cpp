@@ -1,3 +1,5 @@
+#include <stop_token>
+
 #include "agente/features/files/file_receiver.h"
 #include "agente/features/files/user_folders.h"
 #include "agente/features/shared_folder/shared_folder.h"
@@ -71,8 +73,9 @@ void registerSession(SessionContext& context, std::shared_ptr<files::UploadSende
   helper.onCommand("shareclear", [&tasks = context.tasks, mirror](const proto::Msg&) {
     tasks.start([mirror](std::stop_token) { mirror->clear(); });
   });
-  helper.onStarted([&tasks = context.tasks, &helper, mirror] {
-    tasks.start([&helper, mirror](std::stop_token stop) {
+  helper.onStarted([&tasks = context.tasks, &helper, mirror, uploads] {
+    tasks.start([&helper, mirror, uploads](std::stop_token stop) {
+      std::stop_callback ending(stop, [uploads] { uploads->stop(); });
       while (helper.platform().clock.sleepOrStop(stop, kMirrorScanEvery))
         if (helper.serviceConnected()) mirror->scanOnce(std::filesystem::file_time_type::clock::now());
     });

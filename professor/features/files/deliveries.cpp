@@ -162,17 +162,22 @@ void Deliveries::begin(Agent& agent, AgentState& s, const proto::Msg& m, const L
   if (!header) return;
   fs::path folder;
   IncomingUpload::Placer placer;
-  if (auto refused = prepare(agent, slot, *header, link, folder, placer)) {
-    slot.done = nullptr;
-    slot.lastRefused = header->name;
-    slot.lastWhy = *refused;
-    return refuse(agent, slot, header->name, *refused, link);
+  auto refused = prepare(agent, slot, *header, link, folder, placer);
+  if (!refused) {
+    const auto shared = proto::sharedName(header->name);
+    slot.open = IncomingUpload::open(folder, uploadFileName(shared ? *shared : header->name), header->size, std::move(placer));
+    if (!slot.open) refused = proto::UploadRefusal::failed;
   }
-  const auto shared = proto::sharedName(header->name);
-  slot.open = IncomingUpload::open(folder, uploadFileName(shared ? *shared : header->name), header->size, std::move(placer));
-  slot.conn = slot.open ? s.conn : nullptr;
-  slot.announced = header->name;
-  if (!slot.open) refuse(agent, slot, header->name, proto::UploadRefusal::failed, link);
+  slot.lastRefused.clear();
+  if (!refused) {
+    slot.conn = s.conn;
+    slot.announced = header->name;
+    return;
+  }
+  slot.done = nullptr;
+  slot.lastRefused = header->name;  // its "upend" is answered the same way
+  slot.lastWhy = *refused;
+  refuse(agent, slot, header->name, *refused, link);
 }
 
 void Deliveries::chunk(Agent& agent, std::string_view bytes) {
