@@ -41,7 +41,7 @@ class NoticeModel final : public WindowModel {
 
   void paint(Canvas& canvas, int width, int height) override { btn_ = noticeLayout(canvas, view_, width, height); }
 
-  void onKey(IWindowOps& ops, int vk) override {
+  void onKey(IWindowOps& ops, int vk, KeyState) override {
     if (view_.countdown) return;  // a stray key must not decide a countdown
     if (vk == kVkReturn || vk == kVkEscape || vk == kVkSpace) ops.destroy();
   }
