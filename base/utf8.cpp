@@ -154,6 +154,12 @@ std::optional<char32_t> joinUtf16(char16_t& high, char16_t unit) {
   return 0x10000 + ((char32_t(pending) - 0xD800) << 10) + (unit - 0xDC00);
 }
 
+std::string encodeUtf8(std::u32string_view codePoints) {
+  std::string out;
+  for (char32_t c : codePoints) out += utf8Of(c);
+  return out;
+}
+
 std::u32string decodeUtf8(std::string_view s) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {

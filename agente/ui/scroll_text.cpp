@@ -11,14 +11,8 @@ namespace {
 
 constexpr int kThumbWidth = 4, kThumbGap = 4;  // design lengths
 
-std::string utf8Text(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) out += utf8Of(c);
-  return out;
-}
-
 void wrapParagraph(Canvas& c, const std::u32string& p, int width, const Font& font, std::vector<std::string>& out) {
-  std::vector<int> ends = c.extents(utf8Text(p), font);
+  std::vector<int> ends = c.extents(encodeUtf8(p), font);
   ends.resize(p.size(), ends.empty() ? 0 : ends.back());
   auto x = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };
   std::size_t start = 0;
@@ -30,7 +24,7 @@ void wrapParagraph(Canvas& c, const std::u32string& p, int width, const Font& fo
       if (space != std::u32string::npos && space > start) end = space;
       else end = std::max(end, start + 1);  // a word wider than the line is broken inside
     }
-    out.push_back(utf8Text(std::u32string_view(p).substr(start, end - start)));
+    out.push_back(encodeUtf8(std::u32string_view(p).substr(start, end - start)));
     start = end;
     while (start < p.size() && p[start] == U' ') ++start;
   } while (start < p.size());

@@ -16,18 +16,12 @@ std::size_t unitsOf(char32_t c) { return c >= 0x10000 ? 2 : 1; }
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF); }
 
-std::string utf8Text(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) out += utf8Of(c);
-  return out;
-}
-
 }  // namespace
 
 TextField::TextField(std::size_t maxChars, std::size_t maxUnits, bool masked)
     : maxChars_(maxChars), maxUnits_(maxUnits), masked_(masked) {}
 
-std::string TextField::value() const { return utf8Text(text_); }
+std::string TextField::value() const { return encodeUtf8(text_); }
 
 void TextField::clear() {
   text_.clear();
@@ -81,7 +75,7 @@ bool TextField::key(int vk) {
 
 void TextField::paint(Canvas& c, const Rect& box, const Font& font, Color ink, bool focused) {
   const std::u32string shown = masked_ ? std::u32string(text_.size(), kMaskDot) : text_;
-  std::vector<int> ends = c.extents(utf8Text(shown), font);
+  std::vector<int> ends = c.extents(encodeUtf8(shown), font);
   ends.resize(shown.size(), ends.empty() ? 0 : ends.back());  // a measurer that merged characters
   auto x = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };  // left edge of code point i
   const int caretWidth = std::max(1, c.sc(1)), room = std::max(0, box.width() - caretWidth);
@@ -91,7 +85,7 @@ void TextField::paint(Canvas& c, const Rect& box, const Font& font, Color ink, b
   while (first_ > 0 && x(shown.size()) - x(first_ - 1) <= room) --first_;
   std::size_t last = first_;
   while (last < shown.size() && x(last + 1) - x(first_) <= room) ++last;
-  c.drawText(utf8Text(shown.substr(first_, last - first_)), box, font, ink, kVCenter | kSingleLine);
+  c.drawText(encodeUtf8(shown.substr(first_, last - first_)), box, font, ink, kVCenter | kSingleLine);
   if (!focused) return;
   const int left = box.left + x(caret_) - x(first_), inset = std::max(0, (box.height() - font.h) / 2 - c.sc(1));
   c.fillRect(left, box.top + inset, left + caretWidth, box.bottom - inset, ink);
