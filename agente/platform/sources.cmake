@@ -1,6 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 set(AGENTE_PLATFORM_COMMON ${dir}/registry_path.cpp ${dir}/system_clock.cpp)
 set(AGENTE_PLATFORM_SIM
+  ${dir}/sim/desktop_picture.cpp
+  ${dir}/sim/desktop_scene.cpp
   ${dir}/sim/journal.cpp
   ${dir}/sim/posix_child.cpp
   ${dir}/sim/registry_tree.cpp
