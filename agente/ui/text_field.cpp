@@ -1,6 +1,7 @@
 #include "agente/ui/text_field.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "agente/ui/window_model.h"
@@ -73,10 +74,22 @@ bool TextField::key(int vk) {
   return caret_ != before || text_.size() != length;
 }
 
+void TextField::clickAt(int x) {
+  auto edge = [&](std::size_t i) { return i == 0 || i > paintedEnds_.size() ? 0 : paintedEnds_[i - 1]; };
+  // Left of the box (its padding) counts as its left edge: the caret goes before what is shown.
+  const int wanted = std::max(0, x - paintedLeft_) + edge(first_);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i <= std::min(paintedEnds_.size(), text_.size()); ++i)
+    if (std::abs(edge(i) - wanted) < std::abs(edge(best) - wanted)) best = i;
+  caret_ = best;
+}
+
 void TextField::paint(Canvas& c, const Rect& box, const Font& font, Color ink, bool focused) {
   const std::u32string shown = masked_ ? std::u32string(text_.size(), kMaskDot) : text_;
-  std::vector<int> ends = c.extents(encodeUtf8(shown), font);
+  std::vector<int>& ends = paintedEnds_;
+  ends = c.extents(encodeUtf8(shown), font);
   ends.resize(shown.size(), ends.empty() ? 0 : ends.back());  // a measurer that merged characters
+  paintedLeft_ = box.left;
   auto x = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };  // left edge of code point i
   const int caretWidth = std::max(1, c.sc(1)), room = std::max(0, box.width() - caretWidth);
   // Scrolled just enough for the caret; text freed on the right pulls the start back in.

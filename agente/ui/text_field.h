@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "agente/ui/canvas.h"
 
@@ -27,6 +28,9 @@ class TextField {
   bool type(char32_t c);              // a character at the caret; control characters are refused
   bool paste(std::string_view utf8);  // the text's first line at the caret, cut to the limits
   bool key(int vk);                   // Left, Right, Home, End, Backspace, Delete
+  // A click at `x` (the window's coordinates) puts the caret at the nearest character edge, as
+  // the field was last painted.
+  void clickAt(int x);
 
   // Draws the visible part inside `box`, and the caret when focused.
   void paint(Canvas& canvas, const Rect& box, const Font& font, Color ink, bool focused);
@@ -39,6 +43,9 @@ class TextField {
   bool masked_;
   std::u32string text_;
   std::size_t caret_ = 0, first_ = 0;
+  // The last paint: where each shown character ended and where the box began.
+  std::vector<int> paintedEnds_;
+  int paintedLeft_ = 0;
 };
 
 }  // namespace tavelo::agente::ui

@@ -66,6 +66,10 @@ TEST(UiKit, TextFieldScrollsSidewaysToKeepTheCaretInSight) {
   const auto caret = std::find_if(list.begin(), list.end(), [](const auto& op) { return op.kind == ui::DrawOp::Kind::rect; });
   ASSERT_NE(caret, list.end());
   EXPECT_EQ(caret->box.left, 90) << "after the ninth character shown";
+  field.clickAt(34);  // nearest to the edge after the third character shown ("5")
+  EXPECT_EQ(field.caret(), 6u);
+  field.clickAt(-50);
+  EXPECT_EQ(field.caret(), 3u) << "before the first character shown";
 
   TextField secret(255, 255, true);
   secret.paste("segredo");
