@@ -1,6 +1,7 @@
 #pragma once
 // A read-only box of text that wraps at its width and scrolls by lines (the mouse wheel, the
 // arrow and page keys) instead of losing what does not fit. New text scrolls it to its end.
+#include <algorithm>
 #include <string>
 #include <vector>
 
