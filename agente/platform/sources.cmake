@@ -22,6 +22,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/sim_service.cpp
   ${dir}/sim/sim_ui.cpp
   ${dir}/sim/sim_ui_window.cpp
+  ${dir}/sim/sim_wallpaper.cpp
   ${dir}/sim/spawn.cpp
   ${dir}/sim/state_dir.cpp
 )

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/canvas.h"
@@ -45,14 +46,25 @@ void fillRows(Image& img, int y0, int y1, Color c) {
       p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 255;
 }
 
-// Everything beneath the windows: the computer's own gradient.
-void paintBackground(Image& img, const DesktopScene& scene) {
+// Everything beneath the windows: the desktop picture where it covers the area, else the
+// computer's own gradient.
+void paintGradient(Image& img, const DesktopScene& scene) {
   const std::uint32_t h = fnv1a(scene.computerName);
   const Color top = colourFrom(h, 60), bottom = colourFrom(h * 2654435761u, 0);
   for (int y = 0; y < img.height; ++y) {
     auto blend = [&](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a + (b - a) * y / std::max(1, img.height - 1)); };
     fillRows(img, y, y + 1, {blend(top.r, bottom.r), blend(top.g, bottom.g), blend(top.b, bottom.b)});
   }
+}
+
+void paintBackground(Image& img, const DesktopScene& scene, const Rect& area) {
+  paintGradient(img, scene);
+  if (!scene.wallpaper) return;
+  const Image& picture = *scene.wallpaper;
+  const int dx = area.left - scene.screen.left, dy = area.top - scene.screen.top;
+  const int x0 = std::max(0, -dx), x1 = std::min(img.width, picture.width - dx);
+  for (int y = std::max(0, -dy); y < std::min(img.height, picture.height - dy) && x0 < x1; ++y)
+    std::memcpy(img.pixel(x0, y), picture.pixel(x0 + dx, y + dy), std::size_t(x1 - x0) * 4);
 }
 
 bool isShell(const WindowFacts& w) {
@@ -234,7 +246,7 @@ Image standinDesktop(const DesktopScene& scene, const Rect& area, ui::TextInk in
   image.width = area.width();
   image.height = area.height();
   image.bgra.resize(std::size_t(image.width) * image.height * 4);
-  paintBackground(image, scene);
+  paintBackground(image, scene, area);
   ui::rasterise(desktopList(scene), image, -area.left, -area.top, 255, ink);
   return image;
 }

@@ -6,6 +6,7 @@
 //     "rect": {"left","top","width","height"}, "look": "document"|"browser"|"sheet"|"game",
 //     "lines": ["what the window shows", ...]}, ...]
 // ("visible" defaults to true, the other flags to false; without "rect" a window is cascaded).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct DesktopScene {
   int taskbarHeight = 40;
   std::vector<DesktopWindow> windows;  // top of the stack first
   std::string clock, date;             // "14:05", "01/01/2027"
+  std::optional<Image> wallpaper;      // the desktop picture, stretched over the screen; none: the gradient
 };
 
 // The windows of windows.json; damaged entries are left out.

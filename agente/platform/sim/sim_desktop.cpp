@@ -9,6 +9,7 @@
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui.h"
+#include "agente/platform/sim/sim_wallpaper.h"
 #include "base/utf8.h"
 
 namespace tavelo::agente::sim {
@@ -87,6 +88,13 @@ class Shell final : public IShell {
   }
 
   void lockWorkstation() override { state_->journal().append("lock"); }
+
+  // Kept in wallpaper.json {"path"}, which the stand-in screen paints behind everything.
+  std::string setWallpaper(const std::string& path) override {
+    std::string error = state_->write(kWallpaperState, json::Json{{"path", path}});
+    state_->journal().append("wallpaper", {{"path", path}, {"ok", error.empty()}});
+    return error;
+  }
 
  private:
   State state_;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_wallpaper.h"
 
 namespace tavelo::agente::sim {
 
@@ -39,7 +40,9 @@ class Screen final : public IScreen {
       error = "captura: area vazia";
       return std::nullopt;
     }
-    Image image = standinDesktop(desktopScene(*state_, primaryMonitor(), clock_->now()), area);
+    DesktopScene scene = desktopScene(*state_, primaryMonitor(), clock_->now());
+    scene.wallpaper = standinWallpaper(*state_, scene.screen);
+    Image image = standinDesktop(scene, area);
     if (auto overlay = currentOverlay()) overlay(image, area);
     return image;
   }
