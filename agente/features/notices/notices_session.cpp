@@ -9,7 +9,7 @@ namespace tavelo::agente::features::notices {
 
 std::shared_ptr<Notices> registerSession(SessionContext& context) {
   Helper& helper = context.helper;
-  auto notices = std::make_shared<Notices>(helper.platform().ui);
+  auto notices = std::make_shared<Notices>(helper.platform().ui, context.tasks);
   helper.onCommand("msg", [notices](const proto::Msg& m) {
     if (auto text = proto::readNoticeCommand(m)) notices->show(*text);
   });

@@ -9,7 +9,7 @@ void registerSession(SessionContext& context, std::shared_ptr<notices::Notices> 
   Helper& helper = context.helper;
   RoutineCloseParts parts{
       .countdownCancel = [notices](const char* text, int seconds) { return notices->countdownCancel(text, seconds); },
-      .closeAllForced = [&helper] { return windows::closeAllWindows(helper.platform(), true); },
+      .closeAllForced = [&helper, tasks = &context.tasks] { return windows::closeAllWindows(helper.platform(), *tasks, true); },
       .toasts = context.toasts,
   };
   // The countdown waits for the student: on a task, so the helper keeps reading meanwhile.
