@@ -307,7 +307,8 @@ TEST_F(SimUiTest, TheEndOfLessonKeepsTheWindowsWhenCancelledAndElseClosesThemWit
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(eventually([&] { return !ui->find(ui::kToastClass); })) << "the last case's toast had its time";
-    Toasts toasts(*ui);
+    TaskRunner tasks;
+    Toasts toasts(*ui, tasks);
     std::string asked;
     bool closed = false;
     features::schedules::routineClose({
