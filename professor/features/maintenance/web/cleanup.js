@@ -43,13 +43,17 @@ async function runCleanup(key, title, ids, script) {
   } catch (err) {
     return toast(err.title, { kind: 'bad', text: err.message });
   }
-  if (!job.started.length) toast('Não consegui iniciar', { kind: 'bad', text: 'Nenhum notebook iniciou a limpeza.' });
-  const progress = toast(`${title}…`, { text: `0 de ${job.started.length} notebook(s) terminaram.`, ms: 0 });
-  const logs = await followJobLogs(job.started.map((r) => r.id), job.folder, log, {
-    pollMs: CLEANUP_TIMING.pollMs, limitMs: limitMs * CLEANUP_TIMING.limitScale,
-    onRound: (done, all) => setText(progress.querySelector('p'), `${done} de ${all} notebook(s) terminaram.`),
-  });
-  progress.remove();
+  let logs = new Map();
+  if (job.started.length) {
+    const progress = toast(`${title}…`, { text: `0 de ${job.started.length} notebook(s) terminaram.`, ms: 0 });
+    logs = await followJobLogs(job.started.map((r) => r.id), job.folder, log, {
+      pollMs: CLEANUP_TIMING.pollMs, limitMs: limitMs * CLEANUP_TIMING.limitScale,
+      onRound: (done, all) => setText(progress.querySelector('p'), `${done} de ${all} notebook(s) terminaram.`),
+    });
+    progress.remove();
+  } else {
+    toast('Não consegui iniciar', { kind: 'bad', text: 'Nenhum notebook iniciou a limpeza.' });
+  }
   const rows = [...job.started.map((r) => ({ r, outcome: cleanupOutcome(logs.get(r.id), true) })),
     ...job.refused.map((r) => ({ r, outcome: cleanupOutcome('', false, r.out) }))];
   const done = rows.filter(({ outcome }) => outcome.kind === 'ok').length;

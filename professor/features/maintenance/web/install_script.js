@@ -59,7 +59,8 @@ if($c.Length -ne $tam -or ($c.Attributes -band 1024)){continue}
 $k=$c.FullName+'|'+$c.LastWriteTimeUtc.Ticks
 if($visto.ContainsKey($k)){continue}
 $visto[$k]=1
-if((Get-FileHash -LiteralPath $c.FullName -Algorithm SHA256).Hash -eq $h){$f=$c.FullName;break}
+try{$x=(Get-FileHash -LiteralPath $c.FullName -Algorithm SHA256).Hash}catch{$x=''}
+if($x -eq $h){$f=$c.FullName;break}
 $diferente=$true}
 if($f){break}}
 if(-not $f){Start-Sleep 2}}

@@ -80,9 +80,9 @@ $f=$null
 for($i=0;$i -lt ${STARTER_WAIT_S} -and -not $f;$i++){$f=Recebidos|?{(Get-Item -LiteralPath $_ -Force).Length -gt 0 -and (Confere $_)}|Select-Object -First 1;if(-not $f){Start-Sleep 1}}
 if(-not $f){'sem roteiro';exit 1}
 if(Test-Path -LiteralPath $d){'pasta de trabalho ja existe: '+$d;exit 1}
-$a=New-Object Security.AccessControl.DirectorySecurity
+$a=New-Object System.Security.AccessControl.DirectorySecurity
 $a.SetAccessRuleProtection($true,$false)
-foreach($x in $ok){$a.AddAccessRule((New-Object Security.AccessControl.FileSystemAccessRule((New-Object Security.Principal.SecurityIdentifier $x),'FullControl','ContainerInherit,ObjectInherit','None','Allow')))}
+foreach($x in $ok){$a.AddAccessRule((New-Object System.Security.AccessControl.FileSystemAccessRule((New-Object System.Security.Principal.SecurityIdentifier $x),'FullControl','ContainerInherit,ObjectInherit','None','Allow')))}
 $null=[IO.Directory]::CreateDirectory($d,$a)
 $g=Get-Acl -LiteralPath $d
 $alheio=@($g.Access|?{$ok -notcontains $_.IdentityReference.Translate([Security.Principal.SecurityIdentifier]).Value}).Count
@@ -148,6 +148,7 @@ async function startRemoteJob(ids, base, script) {
     throw jobError('Não consegui iniciar', err);
   }
   const answers = last.results ?? [];
+  if (!answers.length) throw jobError('Nenhum notebook respondeu.', new Error(`${last.expect} notebook(s) alcançado(s).`));
   const started = answers.filter((r) => startedJob(r.out));
   const refused = ids.filter((id) => !started.some((r) => r.id === id))
     .map((id) => answers.find((r) => r.id === id) ?? { id, name: nameOf(agentById(id)), out: '' });
