@@ -84,10 +84,18 @@ describe('panel installation and maintenance with real notebooks', { timeout: 24
     return { dialog, blocks: Object.fromEntries(blocks.map((b) => [b.heading.split(' · ')[0], b])) };
   }
 
-  it('refuses a .zip before anything is sent', async () => {
+  it('refuses a .zip, and a .jar folder that is not absolute, before anything is sent', async () => {
     await page.getByRole('tab', { name: 'Arquivos' }).click();
     await chooseFile('install', 'pacote.zip', Buffer.from('PK'));
     await page.locator('.toast', { hasText: 'Tipo de arquivo não suportado' }).waitFor();
+    assert.equal(await page.locator('#modal').isHidden(), true);
+
+    await chooseFile('install', 'ArduBlock.jar', Buffer.from('PK'));
+    const folder = page.locator('.dialog', { hasText: 'Copiar .jar' }).locator('input');
+    assert.equal(await folder.inputValue(), 'C:\\Program Files (x86)\\Arduino\\tools\\ArduBlockTool\\tool');
+    await folder.fill('C:\\Ferramentas\\..\\Windows');
+    await folder.press('Enter');
+    await page.locator('.toast', { hasText: 'Pasta de destino inválida' }).waitFor();
     assert.equal(await page.locator('#modal').isHidden(), true);
     await new Promise((resolve) => setTimeout(resolve, 1000));
     for (const agent of Object.values(agents)) {
