@@ -8,4 +8,5 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/connection_kind_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_test.cpp
 )
-professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/network.js)
+professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/network.js ${CMAKE_CURRENT_LIST_DIR}/web/region.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/connection.js)
