@@ -8,6 +8,7 @@ set(tavelo_net_sources
   ${CMAKE_CURRENT_LIST_DIR}/ws_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ws_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls_client_openssl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/https_client_openssl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_server.cpp

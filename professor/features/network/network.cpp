@@ -8,7 +8,7 @@
 
 namespace tavelo::professor {
 
-void registerNetwork(FeatureContext& context) {
+const RegionStore& registerNetwork(FeatureContext& context) {
   auto& region = context.own<RegionStore>(context.dataDir / data_names::kRegion);
   context.startup.load.push_back([&region] { region.load(); });
   context.package.addLines([&region] { return regionConfigLines(region.current()); });
@@ -23,6 +23,7 @@ void registerNetwork(FeatureContext& context) {
   context.panel.route("/api/rede", 0, [&os = context.os](const net::HttpRequest&) {
     return net::HttpResponse::json(connectionKindJson(os.activeAdapters()));
   });
+  return region;
 }
 
 }  // namespace tavelo::professor
