@@ -12,6 +12,9 @@ namespace tavelo::professor {
 namespace {
 
 constexpr const char* kMask = "***";
+// The patterns are matched on this much of a line at most: the matcher recurses per character,
+// and only the first kLogLineBytes are shown anyway.
+constexpr std::size_t kMaskedLineBytes = 2048;
 
 const std::regex& emailPattern() {
   static const std::regex re(R"([^\s@<>()]+@[^\s@<>()]+\.[A-Za-z]{2,})");
@@ -82,7 +85,8 @@ std::vector<std::string> lastLogLinesOfText(std::string_view text, std::size_t n
   }
   // Masking never adds or removes a line, so only the last n need it.
   if (kept.size() > n) kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(n));
-  for (std::string& line : kept) line = std::string(cutUtf8(maskLogLine(line, secrets), kLogLineBytes));
+  for (std::string& line : kept)
+    line = std::string(cutUtf8(maskLogLine(cutUtf8(line, kMaskedLineBytes), secrets), kLogLineBytes));
   return kept;
 }
 

@@ -54,6 +54,9 @@ TEST(SupportLog, MasksSecretsAddressesAndStudentsAndDropsCommandLines) {
   ASSERT_EQ(cut.size(), 2u);
   EXPECT_EQ(cut[0], std::string(300, 'a'));
   EXPECT_EQ(cut[1], std::string(299, 'b')) << "a letter is never cut in half";
+  auto huge = lastLogLinesOfText("senha=" + std::string(200000, 'z') + " " + std::string(200000, 'q') + "@x.com", 10, kSecrets);
+  ASSERT_EQ(huge.size(), 1u) << "a line of 400 KB without a line feed is masked without harm";
+  EXPECT_EQ(huge[0], "senha=***");
   EXPECT_EQ(lastLogLinesOfText("um\ndois\ntres\n", 2, kSecrets), (std::vector<std::string>{"dois", "tres"}));
 }
 
