@@ -5,37 +5,28 @@
 // from a test authority the console trusts through SSL_CERT_FILE.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const https = require('node:https');
 const fs = require('node:fs/promises');
 const os = require('node:os');
 const path = require('node:path');
 const { PanelRoom } = require('./lib/panel-room');
 const { makeTestCa, issueServerCert } = require('../it/lib/test-ca');
+const { supportService } = require('../it/lib/support-service');
 
 describe('panel support report', { timeout: 120000 }, () => {
   let dir;
-  let server;
+  let service;
   let room;
   let page;
-  const received = [];
-  let answer = { status: 200, body: { protocolo: 'T-77' } };
+  const received = () => service.requests.map((r) => JSON.parse(r.body));
 
   before(async () => {
     dir = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-support-ui-'));
     const ca = await makeTestCa(dir);
-    server = https.createServer(await issueServerCert(ca, 'suporte', 'IP:127.0.0.1'), (req, res) => {
-      const chunks = [];
-      req.on('data', (c) => chunks.push(c));
-      req.on('end', () => {
-        received.push(JSON.parse(Buffer.concat(chunks).toString('utf8')));
-        res.writeHead(answer.status, { 'Content-Type': 'application/json' });
-        res.end(JSON.stringify(answer.body));
-      });
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    service = await supportService(await issueServerCert(ca, 'suporte', 'IP:127.0.0.1'));
+    service.answer = { status: 200, body: { protocolo: 'T-77' } };
     room = await PanelRoom.open({
       env: { SSL_CERT_FILE: ca.certFile },
-      seed: { 'suporte.json': JSON.stringify({ url: `https://127.0.0.1:${server.address().port}/suporte` }) },
+      seed: { 'suporte.json': JSON.stringify({ url: `https://127.0.0.1:${service.port}/suporte` }) },
     });
     page = room.page;
     await room.openPanel();
@@ -43,8 +34,7 @@ describe('panel support report', { timeout: 120000 }, () => {
 
   after(async () => {
     await room?.close();
-    server?.closeAllConnections();
-    await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+    await service?.close();
     if (dir) await fs.rm(dir, { recursive: true, force: true });
   });
 
@@ -67,7 +57,7 @@ describe('panel support report', { timeout: 120000 }, () => {
     await dialog().getByLabel('O que aconteceu?').fill('  abcdefghi  ');
     await dialog().getByRole('button', { name: 'Enviar' }).click();
     await page.locator('.toast', { hasText: 'Descreva o que aconteceu (pelo menos 10 letras).' }).waitFor();
-    assert.deepEqual(received, []);
+    assert.deepEqual(received(), []);
     assert.equal(await dialog().isVisible(), true, 'the dialog stays for the teacher to go on writing');
 
     await dialog().getByLabel('O que aconteceu?').fill('abcdefghij');
@@ -76,19 +66,20 @@ describe('panel support report', { timeout: 120000 }, () => {
     await dialog().getByRole('button', { name: 'Enviar' }).click();
     await page.locator('.toast', { hasText: 'Mensagem enviada ao suporte' }).filter({ hasText: 'Protocolo T-77' }).waitFor();
     await dialog().waitFor({ state: 'hidden' });
-    assert.equal(received.length, 1);
-    assert.deepEqual([received[0].texto, received[0].contato, 'relatorio' in received[0]], ['abcdefghij', 'prof@escola.br', false]);
+    const [sent] = received();
+    assert.equal(received().length, 1);
+    assert.deepEqual([sent.texto, sent.contato, 'relatorio' in sent], ['abcdefghij', 'prof@escola.br', false]);
   });
 
   it("shows the console's words when the service refuses the contact", async () => {
-    answer = { status: 400, body: { erro: 'email_invalido' } };
+    service.answer = { status: 400, body: { erro: 'email_invalido' } };
     await openReport();
     await dialog().getByLabel('O que aconteceu?').fill('o notebook 3 não aparece');
     await dialog().getByLabel('E-mail para a resposta').fill('prof@');
     await dialog().getByRole('button', { name: 'Enviar' }).click();
     await page.locator('.toast', { hasText: 'Mensagem não enviada' }).filter({ hasText: 'confira o e-mail de contato' }).waitFor();
-    assert.equal(received.length, 2);
-    assert.match(received[1].relatorio, /^Gerado em /, 'the report goes along while the box stays checked');
+    assert.equal(received().length, 2);
+    assert.match(received()[1].relatorio, /^Gerado em /, 'the report goes along while the box stays checked');
     assert.deepEqual(room.pageErrors, []);
   });
 });

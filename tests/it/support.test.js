@@ -5,39 +5,18 @@
 // another host) is "no connection", and such a service never receives the message.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const https = require('node:https');
 const net = require('node:net');
 const fs = require('node:fs/promises');
 const os = require('node:os');
 const path = require('node:path');
 const { Professor } = require('./lib/professor');
 const { makeTestCa, issueServerCert } = require('./lib/test-ca');
+const { supportService } = require('./lib/support-service');
 const { freePort } = require('./lib/ports');
 
 const NO_CONNECTION = 'sem conexão com o suporte: verifique a internet';
 const NOT_ANSWERED = 'o suporte não respondeu; tente de novo';
 const CALL_LIMIT_MS = 25000;
-
-// An HTTPS service on loopback that records what reaches it and answers with `answer`.
-async function supportService(tls) {
-  const service = { requests: [], handshakes: 0, answer: { status: 200, body: {} } };
-  const server = https.createServer(tls, (req, res) => {
-    const chunks = [];
-    req.on('data', (c) => chunks.push(c));
-    req.on('end', () => {
-      service.requests.push({ method: req.method, url: req.url, headers: req.headers, body: Buffer.concat(chunks).toString('utf8') });
-      const { status, body, headers = {} } = service.answer;
-      res.writeHead(status, { 'Content-Type': 'application/json', ...headers });
-      res.end(typeof body === 'string' ? body : JSON.stringify(body));
-    });
-  });
-  server.on('secureConnection', () => { service.handshakes += 1; });
-  server.on('tlsClientError', () => {});
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  service.port = server.address().port;
-  service.close = () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); });
-  return service;
-}
 
 describe('support message', { timeout: 120000 }, () => {
   let dir;
