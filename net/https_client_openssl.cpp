@@ -1,6 +1,6 @@
 // The HTTPS client over OpenSSL: Beast's HTTP on the TLS stream the WebSocket client uses, its
-// context verifying the chain against the default trust paths (which honour SSL_CERT_FILE and
-// SSL_CERT_DIR) and the certificate's name against the host.
+// context verifying the chain against the system's roots (https_trust_*.cpp) and the
+// certificate's name against the host.
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
@@ -14,6 +14,7 @@
 #include <boost/beast/http.hpp>
 
 #include "net/https_client.h"
+#include "net/https_trust.h"
 #include "net/tls_client.h"
 
 namespace tavelo::net {
@@ -35,11 +36,7 @@ bool prepareVerifyingTls(TlsContext& tls, std::string& error) {
   boost::system::error_code ec;
   tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                       ssl::context::no_compression, ec);
-  tls.set_default_verify_paths(ec);
-  if (ec) {
-    error = "sem certificados confiaveis: " + ec.message();
-    return false;
-  }
+  if (!trustSystemRoots(tls, error)) return false;
   tls.set_verify_mode(ssl::verify_peer, ec);
   if (SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION) != 1) {
     error = "versao minima de TLS invalida";
