@@ -53,6 +53,12 @@ bool expectPeer(TlsStream& stream, const std::string& host) {
   return X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) == 1;
 }
 
+// "host[:port]" as the request names the server; an IPv6 address in brackets.
+std::string hostHeader(const HttpsUrl& url) {
+  std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
+  return url.port == "443" ? host : host + ":" + url.port;
+}
+
 struct Call {
   const HttpsPost& post;
   const HttpsUrl& url;
@@ -70,7 +76,7 @@ asio::awaitable<void> exchange(Call& call) {
   if (auto ec = co_await clientHandshake(call.stream, sni)) co_return void(call.reply.error = "tls: " + ec.message());
 
   http::request<http::string_body> request(http::verb::post, call.url.target, 11);
-  request.set(http::field::host, call.url.host);
+  request.set(http::field::host, hostHeader(call.url));
   request.set(http::field::content_type, call.post.contentType);
   request.set(http::field::user_agent, "Tavelo");
   request.body() = call.post.body;

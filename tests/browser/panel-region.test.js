@@ -85,3 +85,33 @@ describe('panel region', { timeout: 120000 }, () => {
     }
   });
 });
+
+// What the console says of its own connection is its system's; the browser stands in for it here.
+describe('panel connection advice', { timeout: 60000 }, () => {
+  let room;
+  let page;
+  let rede = { tipo: 'wifi', ip: '192.168.1.20' };
+
+  before(async () => {
+    room = await PanelRoom.open();
+    page = room.page;
+    await page.route('**/api/rede', (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify(rede) }));
+    await room.openPanel();
+  });
+
+  after(async () => {
+    await room?.close();
+  });
+
+  it('shows the address in the empty room and warns only while the console is on Wi-Fi', async () => {
+    await page.locator('#empty #emptyAddress', { hasText: 'Endereço deste computador: 192.168.1.20' }).waitFor();
+    await page.locator('#empty #emptyWifi', { hasText: 'ligue-o no cabo de rede' }).waitFor();
+    assert.match(await page.locator('#offlineBanner #bannerWifi').textContent(), /ligue-o no cabo de rede/,
+      'the banner carries the advice for when it shows');
+
+    rede = { tipo: 'cabo', ip: '192.168.0.10' };
+    await page.reload();
+    await page.locator('#empty #emptyAddress', { hasText: '192.168.0.10' }).waitFor();
+    assert.equal(await page.locator('#empty #emptyWifi').isHidden(), true);
+  });
+});

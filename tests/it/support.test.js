@@ -70,6 +70,7 @@ describe('support message', { timeout: 120000 }, () => {
     assert.equal(request.method, 'POST');
     assert.equal(request.url, '/v1/suporte');
     assert.equal(request.headers['content-type'], 'application/json');
+    assert.equal(request.headers.host, `localhost:${trusted.port}`);
     const sent = JSON.parse(request.body);
     assert.deepEqual(Object.keys(sent), ['texto', 'contato', 'relatorio', 'host', 'versao', 'pais']);
     assert.equal(sent.texto, 'o painel não mostra a sala 3');

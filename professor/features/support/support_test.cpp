@@ -96,7 +96,7 @@ TEST(SupportReport, GroupsTheNotebooksByStateAndVersionInByteOrder) {
   const std::size_t firstLine = report.find('\n');
   EXPECT_EQ(report.substr(firstLine + 1), expectedAfterDate);
   const std::tm t = localTime(0);
-  char date[40];
+  char date[128];
   std::snprintf(date, sizeof date, "Gerado em %02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
                 t.tm_min, t.tm_sec);
   EXPECT_EQ(report.substr(0, firstLine), date);

@@ -11,7 +11,7 @@ namespace {
 
 std::string dayAndTime(std::time_t when) {
   const std::tm t = localTime(when);
-  char buf[32];
+  char buf[96];  // room for any int the fields could hold
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
                 t.tm_min, t.tm_sec);
   return buf;
