@@ -17,6 +17,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       commands(registry, usage),
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
+  panel.route("/i18n.js", 0, translationScript);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });
 }
 

@@ -10,6 +10,10 @@ target_sources(professor_core PRIVATE
 # The page shell and the scripts every capability builds on (index.html places the capabilities'
 # scripts where it says @PROFESSOR_FEATURE_SCRIPTS@), and the page shown to a caller without the key.
 set(PROFESSOR_PAGE ${CMAKE_CURRENT_LIST_DIR}/web/index.html)
+# The translation engine (served as i18n.js once the capabilities' texts are merged in) and the
+# translations of the page shell, its scripts and the console's own refusals.
+set(PROFESSOR_I18N_ENGINE ${CMAKE_CURRENT_LIST_DIR}/web/i18n.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/panel.i18n.js)
 list(APPEND PROFESSOR_WEB_FILES
   ${CMAKE_CURRENT_LIST_DIR}/web/no_key.html
   ${CMAKE_CURRENT_LIST_DIR}/web/panel.css

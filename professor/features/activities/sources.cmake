@@ -12,3 +12,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/activities_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/activities.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/activities.i18n.js)

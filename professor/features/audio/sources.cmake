@@ -6,3 +6,4 @@ professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/audio.js)
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/volume_limit_test.cpp
 )
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/audio.i18n.js)

@@ -9,3 +9,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/files_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/files.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/files.i18n.js)

@@ -7,3 +7,4 @@ professor_page_scripts(
   ${CMAKE_CURRENT_LIST_DIR}/web/install.js
   ${CMAKE_CURRENT_LIST_DIR}/web/cleanup.js
 )
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/maintenance.i18n.js)

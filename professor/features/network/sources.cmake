@@ -10,3 +10,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/network.js ${CMAKE_CURRENT_LIST_DIR}/web/region.js
   ${CMAKE_CURRENT_LIST_DIR}/web/connection.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/network.i18n.js)

@@ -8,3 +8,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/projection_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/projection.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/projection.i18n.js)

@@ -8,3 +8,4 @@ professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/protections.js)
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/protections_test.cpp
 )
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/protections.i18n.js)

@@ -5,3 +5,4 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/schedules_push.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/schedules.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/schedules.i18n.js)

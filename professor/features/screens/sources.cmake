@@ -15,3 +15,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshots_test.cpp
 )
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/screens.i18n.js)

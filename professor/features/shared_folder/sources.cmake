@@ -8,3 +8,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/shared_folder_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/shared_folder.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/shared_folder.i18n.js)

@@ -10,3 +10,4 @@ list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/sites_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/sites.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/sites.i18n.js)

@@ -1,0 +1,25 @@
+// Sending files and the students' hand-ins: Portuguese → [Spanish, English].
+texts({
+  'Enviar arquivo': ['Enviar archivo', 'Send file'],
+  'Manda um arquivo para a pasta Recebidos dos notebooks do alvo.': ['Manda un archivo a la carpeta Recebidos de los portátiles del destino.', 'Sends a file to the Recebidos folder of the target’s laptops.'],
+  'Entregas dos alunos': ['Entregas de los alumnos', 'Students’ hand-ins'],
+  'Os arquivos que os alunos puseram na pasta “Enviar ao professor”.': ['Los archivos que los alumnos pusieron en la carpeta “Enviar ao professor”.', 'The files the students put in the “Enviar ao professor” folder.'],
+  'Entregas': ['Entregas', 'Hand-ins'],
+  'Arquivo maior que 200 MB': ['Archivo de más de 200 MB', 'File larger than 200 MB'],
+  'Fica na pasta Recebidos, em Downloads no notebook do aluno.': ['Queda en la carpeta Recebidos, en Descargas del portátil del alumno.', 'It goes to the Recebidos folder, in Downloads on the student’s laptop.'],
+  'Enviar arquivo?': ['¿Enviar archivo?', 'Send file?'],
+  'Arquivo enviado': ['Archivo enviado', 'File sent'],
+  'Falha no envio': ['Fallo en el envío', 'Sending failed'],
+  'Entregas indisponíveis': ['Entregas no disponibles', 'Hand-ins unavailable'],
+  'nome invalido': ['nombre no válido', 'invalid name'],
+  'arquivo grande demais (limite 200 MB) ou envio interrompido': ['archivo demasiado grande (límite 200 MB) o envío interrumpido', 'file too large (limit 200 MB) or upload cut short'],
+  'nao consegui guardar o arquivo para envio': ['no se pudo guardar el archivo para el envío', 'could not keep the file for sending'],
+  'Arquivo': ['Archivo', 'File'],
+  'Recebido em': ['Recibido el', 'Received on'],
+  'Nenhuma entrega ainda.': ['Todavía no hay entregas.', 'No hand-in yet.'],
+}, [
+  [/^(.+) \(([\d.,]+) MB\) para (\d+) notebook\(s\)\.$/, '$1 ($2 MB) para $3 portátil(es).', '$1 ($2 MB) to $3 laptop(s).'],
+  [/^(.+) · (\d+) notebook\(s\)$/, '$1 · $2 portátil(es)', '$1 · $2 laptop(s)'],
+  [/^Guardadas em (.+)$/, 'Guardadas en $1', 'Kept in $1'],
+  [/^([\d.,]+) KB$/, '$1 KB', '$1 KB'],
+]);

@@ -1,0 +1,16 @@
+# Writes the translation script: the engine with the capabilities' texts where it says
+# "//@PANEL_TEXTS@". Run as: cmake -DENGINE=i18n.js -DPARTS=a|b -DOUTPUT=file -P merge_texts.cmake
+file(READ "${ENGINE}" engine)
+string(REPLACE "|" ";" parts "${PARTS}")
+set(texts "")
+foreach(part IN LISTS parts)
+  file(READ "${part}" content)
+  string(APPEND texts "${content}\n")
+endforeach()
+string(REPLACE "//@PANEL_TEXTS@" "${texts}" merged "${engine}")
+if(merged STREQUAL engine)
+  message(FATAL_ERROR "${ENGINE} has no //@PANEL_TEXTS@ marker")
+endif()
+file(WRITE "${OUTPUT}.tmp" "${merged}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
