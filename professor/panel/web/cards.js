@@ -16,7 +16,7 @@ function createCard(id) {
     id, img, pick, blockBtn,
     noImage: el('span', { class: 'noimg', text: 'sem imagem', hidden: true }),
     badges: el('div', { class: 'badges' }),
-    name: el('span', { class: 'name' }),
+    name: el('span', { class: 'name', translate: 'no' }),
     sub: el('div', { class: 'sub' }),
     tags: el('div', { class: 'tags' }),
     helpBar: el('footer', { class: 'help-bar', hidden: true },

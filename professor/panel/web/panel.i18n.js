@@ -83,6 +83,8 @@ texts({
   'notebook nao encontrado': ['portátil no encontrado', 'laptop not found'],
   'identificador invalido': ['identificador no válido', 'invalid identifier'],
   'o notebook esta online': ['el portátil está en línea', 'the laptop is online'],
+  'pedido de ajuda': ['solicitud de ayuda', 'help request'],
+  'pedidos de ajuda': ['solicitudes de ayuda', 'help requests'],
 }, [
   [/^Print de (.+) baixado$/, 'Captura de $1 descargada', 'Screenshot of $1 downloaded'],
   [/^(.+) entregou um arquivo$/, '$1 entregó un archivo', '$1 handed in a file'],

@@ -72,8 +72,12 @@ function literals(source) {
       const c = source[i];
       if (c === '{') depth++;
       else if (c === '}') depth--;
-      else if (c === "'" || c === '"') { readQuoted(c); i--; }
-      else if (c === '`') { readTemplate(); i--; }
+      else if (c === "'" || c === '"' || c === '`') {
+        // literals inside a placeholder are texts of their own
+        const before = source.slice(Math.max(0, i - 24), i);
+        found.push({ text: c === '`' ? readTemplate() : readQuoted(c), before });
+        i--;
+      }
     }
   };
   const readTemplate = () => {

@@ -67,10 +67,12 @@ function downloadCsv(name, rows) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// A table of rows made of texts (or nodes); headers first.
+// A table of rows made of texts (or nodes); headers first. Text cells are the notebooks' and the
+// students' own (names, answers, programs) and are never translated.
 function textTable(headers, rows) {
+  const cell = (c) => (c instanceof Node ? el('td', {}, c) : el('td', { translate: 'no' }, String(c ?? '')));
   return el('table', {}, el('thead', {}, el('tr', {}, ...headers.map((h) => el('th', { text: h })))),
-    el('tbody', {}, ...rows.map((cells) => el('tr', {}, ...cells.map((c) => el('td', {}, c instanceof Node ? c : String(c ?? '')))))));
+    el('tbody', {}, ...rows.map((cells) => el('tr', {}, ...cells.map(cell)))));
 }
 
 // An activity's dialog: a title, an explanation, a body refreshed every `everyMs` from
@@ -136,7 +138,7 @@ async function openRollCall() {
       const named = rows.filter((r) => r.nome).length;
       return [el('p', { text: `Identificados: ${named} de ${rows.length}` }),
         textTable(['Notebook', 'Nome', 'Turma ou número', 'Hora'], rows.map((r) => [r.notebook,
-          r.nome ? el('strong', { text: r.nome }) : el('span', { class: 'muted', text: 'sem resposta' }), r.turma, hourMinute(r.em)]))];
+          r.nome ? el('strong', { text: r.nome, translate: 'no' }) : el('span', { class: 'muted', text: 'sem resposta' }), r.turma, hourMinute(r.em)]))];
     },
   });
 }
@@ -197,9 +199,9 @@ function openPollResults() {
       setHidden(endButton, !poll.aberta);
       const answered = poll.respostas.length;
       const most = Math.max(1, ...poll.votos);
-      return [el('h3', { text: poll.pergunta }),
+      return [el('h3', { text: poll.pergunta, translate: 'no' }),
         el('p', {}, `Respostas: ${answered} de ${poll.total}`, poll.aberta ? null : el('span', { class: 'badge', text: 'encerrada' })),
-        ...poll.opcoes.map((option, i) => el('div', { class: 'poll-option' }, el('span', { text: `${option} — ${poll.votos[i]}` }),
+        ...poll.opcoes.map((option, i) => el('div', { class: 'poll-option' }, el('span', { text: `${option} — ${poll.votos[i]}`, translate: 'no' }),
           el('div', { class: 'poll-bar', 'data-pct': String(Math.round((poll.votos[i] * 100) / most)) }))),
         textTable(['Quem', 'Resposta'], poll.respostas.map((r) => [r.quem, poll.opcoes[r.opcao]])),
         el('p', { text: `Faltam: ${poll.faltam.join(', ')}` })];
@@ -236,8 +238,8 @@ function openChats() {
       if (!rows.length) return [el('p', { text: 'Nenhuma conversa ainda. Clique com o botão direito num notebook para escrever ao aluno.' })];
       return rows.map((r) => el('div', {
         class: 'chat-row', role: 'button', tabindex: '0', 'data-id': r.id,
-      }, el('strong', { text: r.nome || r.notebook }), r.novas > 0 ? el('span', { class: 'badge chat', text: String(r.novas) }) : null,
-      el('span', { class: 'muted', text: ` ${[...r.ultima].slice(0, 90).join('')} · ${hourMinute(r.em)}` })));
+      }, el('strong', { text: r.nome || r.notebook, translate: 'no' }), r.novas > 0 ? el('span', { class: 'badge chat', text: String(r.novas) }) : null,
+      el('span', { class: 'muted', translate: 'no', text: ` ${[...r.ultima].slice(0, 90).join('')} · ${hourMinute(r.em)}` })));
     },
   });
 }
@@ -284,7 +286,7 @@ function openConversation(id) {
       }
       if (!lines.length) return [el('p', { text: 'Sem mensagens. O que você escrever abre uma janela no notebook do aluno.' })];
       return lines.map((m) => el('div', { class: `chat-line ${m.de === 'professor' ? 'mine' : 'theirs'}` },
-        el('span', { text: m.texto }), el('small', { class: 'muted', text: ` ${hourMinute(m.em)}` })));
+        el('span', { text: m.texto, translate: 'no' }), el('small', { class: 'muted', text: ` ${hourMinute(m.em)}` })));
     },
   });
   input.focus();

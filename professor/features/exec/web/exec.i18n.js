@@ -11,6 +11,7 @@ texts({
   'Comando não enviado': ['Comando no enviado', 'Command not sent'],
   'Resultado do comando': ['Resultado del comando', 'Command result'],
   'Nenhuma resposta.': ['Ninguna respuesta.', 'No answer.'],
+  '(sem saída)': ['(sin salida)', '(no output)'],
 }, [
   [/^(\d+) notebook\(s\) alcançado\(s\)\.$/, '$1 portátil(es) alcanzado(s).', '$1 laptop(s) reached.'],
   [/^(\d+) de (\d+) notebook\(s\) responderam\.$/, '$1 de $2 portátil(es) respondieron.', '$1 of $2 laptop(s) answered.'],

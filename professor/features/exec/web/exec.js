@@ -26,7 +26,7 @@ async function execJob(ids, text, onStarted = () => {}) {
 function execResultsHtml(results) {
   if (!results || !results.length) return '<p>Nenhuma resposta.</p>';
   return results.map((r) => `<h3>${esc(r.name)} · código ${esc(r.code)}</h3>`
-    + `<pre class="exec-out">${r.out ? esc(r.out) : '(sem saída)'}</pre>`).join('');
+    + (r.out ? `<pre class="exec-out" translate="no">${esc(r.out)}</pre>` : '<pre class="exec-out">(sem saída)</pre>')).join('');
 }
 
 async function runCommandTool() {

@@ -42,6 +42,7 @@ texts({
   'nome de tarefa inválido': ['nombre de tarea no válido', 'invalid task name'],
   'hash inválido': ['hash no válido', 'invalid hash'],
   'Nenhum notebook respondeu.': ['Ningún portátil respondió.', 'No laptop answered.'],
+  '(nenhum)': ['(ninguno)', '(none)'],
 }, [
   [/^Apaga cada arquivo maior que este tamanho, em MB \(no mínimo (\d+)\)\.$/, 'Borra cada archivo mayor que este tamaño, en MB (como mínimo $1).', 'Deletes each file larger than this size, in MB (at least $1).'],
   [/^Tamanho inválido: no mínimo (\d+) MB$/, 'Tamaño no válido: como mínimo $1 MB', 'Invalid size: at least $1 MB'],

@@ -70,6 +70,7 @@ texts({
   'Tarefas indisponíveis': ['Tareas no disponibles', 'Tasks unavailable'],
   'Nenhuma tarefa agendada.': ['Ninguna tarea programada.', 'No task scheduled.'],
   'Horários deste computador.': ['Horarios de este equipo.', 'Times of this computer.'],
+  'Hoje': ['Hoy', 'Today'],
 }, [
   [/^(\d+) minutos$/, '$1 minutos', '$1 minutes'],
   [/^(\d+) min antes$/, '$1 min antes', '$1 min before'],

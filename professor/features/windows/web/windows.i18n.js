@@ -10,6 +10,7 @@ texts({
   'Programas abertos': ['Programas abiertos', 'Open programs'],
   'Nenhuma janela (ou sem resposta ainda).': ['Ninguna ventana (o todavía sin respuesta).', 'No window (or no answer yet).'],
   'Janela': ['Ventana', 'Window'],
+  '◄ em uso': ['◄ en uso', '◄ in use'],
 }, [
   [/^Pedir a lista de janelas de (\d+) notebooks\?$/, '¿Pedir la lista de ventanas de $1 portátiles?', 'Ask $1 laptops for their window lists?'],
 ]);

@@ -31,6 +31,6 @@ async function showWindows() {
 function windowsTable(view, list) {
   const heading = `<h3>${esc(nameOf(view))}${view.user ? ` · ${esc(view.user)}` : ''}</h3>`;
   if (!list || !list.length) return `${heading}<p>Nenhuma janela (ou sem resposta ainda).</p>`;
-  const rows = list.map((w) => `<tr${w.f ? ' class="fg"' : ''}><td>${esc(w.p)}</td><td>${esc(w.w)}${w.f ? ' ◄ em uso' : ''}</td></tr>`);
+  const rows = list.map((w) => `<tr${w.f ? ' class="fg"' : ''}><td translate="no">${esc(w.p)}</td><td><span translate="no">${esc(w.w)}</span>${w.f ? ' ◄ em uso' : ''}</td></tr>`);
   return `${heading}<table><thead><tr><th>Programa</th><th>Janela</th></tr></thead><tbody>${rows.join('')}</tbody></table>`;
 }
