@@ -184,6 +184,9 @@
   window.tavelo = Object.assign(window.tavelo ?? {}, {
     i18n: {
       translateTree, translateText, translateCore, language: () => state.lang, ready: () => start(),
+      // How `text` looks once translated, so a refresh that writes the same source text again
+      // leaves the translated page alone.
+      shown: (text) => (state.lang && typeof text === 'string' ? translateText(text, state.lang) : text),
       // What the features brought, for the check that every entry still has its text.
       entries: () => ({ sources: [...dictionary.es.keys()], patterns: patterns.map((p) => p.re) }),
     },

@@ -50,9 +50,10 @@ function el(tag, props = {}, ...children) {
 }
 
 // DOM writes that happen only when something changes, so a refresh that finds nothing new leaves
-// the page untouched (no flicker, open tooltips stay).
+// the page untouched (no flicker, open tooltips stay), also once it has been translated.
+const unchanged = (current, text) => current === text || current === (window.tavelo?.i18n?.shown(text) ?? text);
 function setText(node, text) {
-  if (node.textContent !== text) node.textContent = text;
+  if (!unchanged(node.textContent, text)) node.textContent = text;
 }
 function setHidden(node, hidden) {
   if (node.hidden !== hidden) node.hidden = hidden;
@@ -61,7 +62,7 @@ function setClass(node, name, on) {
   if (node.classList.contains(name) !== on) node.classList.toggle(name, on);
 }
 function setAttr(node, name, value) {
-  if (node.getAttribute(name) !== value) node.setAttribute(name, value);
+  if (!unchanged(node.getAttribute(name), value)) node.setAttribute(name, value);
 }
 
 const clamp01 = (v) => Math.min(1, Math.max(0, v));
