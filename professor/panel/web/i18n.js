@@ -154,6 +154,7 @@
   async function chosenLanguage() {
     const asked = new URLSearchParams(location.search).get('lang');
     if (asked !== null) return /^[a-z]{2}$/.test(asked) ? asked : null;
+    if (location.hash.startsWith('#demo')) return null;  // the preview asks the console nothing
     try {
       const res = await fetch('/api/regiao', { cache: 'no-store' });
       return res.ok ? (await res.json()).idioma ?? null : null;
