@@ -5,11 +5,12 @@
 
 namespace tavelo::professor {
 
-Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os, Poster post_)
+Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os, Poster post_, DelayedPoster later_)
     : options(std::move(options_)),
       dataDir(std::move(dataDir_)),
       os(os),
       post(std::move(post_)),
+      later(later_ ? std::move(later_) : DelayedPoster([this](std::chrono::milliseconds, std::function<void()> fn) { post(std::move(fn)); })),
       machines(dataDir / data_names::kKnownMachines, registry, post),
       hub("", registry, machines, post),
       panel(options.panelAddress),
