@@ -10,6 +10,7 @@
 #include <string>
 
 #include "agente/service/client_threads.h"
+#include "agente/service/session_user.h"
 #include "ipc/conn.h"
 #include "ipc/socket.h"
 #include "proto/binary.h"
@@ -28,7 +29,7 @@ inline constexpr std::uint32_t kMaxHelperFrame = static_cast<std::uint32_t>(prot
 
 class LocalChannel {
  public:
-  explicit LocalChannel(Service& service) : service_(service) {}
+  explicit LocalChannel(Service& service);
   ~LocalChannel();
   // Listens and serves clients until closed.
   void serve(std::stop_token stop);
@@ -41,10 +42,16 @@ class LocalChannel {
   bool takeSlot();
   void handle(const std::shared_ptr<ipc::Conn>& conn);
   void serveHelper(const std::shared_ptr<ipc::Conn>& conn);
-  void onHelperJson(const std::string& payload);
+  struct HelperHellos {
+    bool taken = false;         // this connection's hello was taken
+    bool repeatLogged = false;  // and a repeated one logged
+  };
+  void onHelperJson(const std::string& payload, HelperHellos& hellos);
   void onHelperHello(proto::Msg hello);
+  bool vouchForStateUser(proto::Msg& msg);
 
   Service& service_;
+  SessionUserCache sessionUser_;
   ipc::Listener listener_;
   std::mutex mu_;  // guards the listener's opening against close()
   bool closed_ = false;
@@ -52,8 +59,5 @@ class LocalChannel {
   std::atomic<bool> floodLogged_{false};
   ClientThreads clients_;
 };
-
-// Whether `user` is listed in the output of "net localgroup <Administrators>".
-bool listedInGroup(const std::string& netOutput, const std::string& user);
 
 }  // namespace tavelo::agente

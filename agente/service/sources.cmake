@@ -8,6 +8,7 @@ list(APPEND AGENTE_PORTABLE
   ${dir}/options.cpp
   ${dir}/reconnect.cpp
   ${dir}/secret_files.cpp
+  ${dir}/session_user.cpp
 )
 list(APPEND AGENTE_LINKED
   ${dir}/client_threads.cpp

@@ -47,7 +47,9 @@ class PolicyEngine {
   // Ends the releases whose time is up; called every few seconds.
   void checkExpiry();
   // The logged-on user's SID, already checked; empty for none (machine-wide settings only).
-  void setUserSid(std::string sid);
+  // The logged-on user's SID (empty: nobody, or not known); true when it changed, counting the
+  // first one given as a change.
+  bool setUserSid(std::string sid);
 
   // A toast for the student.
   void notify(const std::string& key, const std::string& parameter = "") { out_.toast(key, parameter); }
@@ -74,6 +76,7 @@ class PolicyEngine {
   std::mutex mu_;  // the policy mutex: state_, sid_, signature_; never held while applying
   PolicyState state_;
   std::string sid_;
+  bool sidKnown_ = false;  // a hello has set sid_ at least once
   std::optional<std::string> signature_;  // of the last application in this process
 
   std::mutex applyMu_;  // guards the fields below

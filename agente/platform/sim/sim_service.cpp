@@ -46,11 +46,21 @@ class Sessions final : public ISessions {
     return "";
   }
 
-  // session.json {"sid": "..."}, else the stand-in account's: the SID of the session's user.
+  // session.json {"sid", "user", "admin"}, each else the stand-in account's (host.json).
   std::string sessionUserSid(std::uint32_t session) override {
     if (session == kNoSession) return "";
     std::string sid = state_->text("session.json", "sid");
     return sid.empty() ? userSid(*state_) : sid;
+  }
+
+  SessionUser sessionUser(std::uint32_t session) override {
+    if (session == kNoSession) return {};
+    state_->journal().append("sessionUser", {{"session", session}});  // tests count the lookups
+    SessionUser user{sessionUserSid(session), state_->text("session.json", "user")};
+    if (user.name.empty()) user.name = accountName(*state_);
+    user.admin = accountIsAdmin(*state_);
+    if (auto file = state_->read("session.json")) json::readBool(*file, "admin", user.admin);
+    return user;
   }
 
  private:
