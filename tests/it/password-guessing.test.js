@@ -5,11 +5,9 @@
 // releases nothing during the pause. A password that cannot be checked (no usable hash in the
 // notebook's configuration) gets the wrong password's answer instead of silence. The impostor is
 // the helper while it speaks, so the toasts meant for the student reach it.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { Professor } = require('./lib/professor');
-const { Agente, agentCfgText } = require('./lib/agente');
-const { postJson, waitForAgent } = require('./lib/panel-api');
+const { waitForAgent } = require('./lib/panel-api');
 const { consoleWithAgent } = require('./lib/console-with-agent');
 const { helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
 const { agentsLatency } = require('./lib/probes');
@@ -31,26 +29,10 @@ async function impostorOf(agent) {
 }
 
 describe('guessing the release password', () => {
-  let professor;
-  let agent;
-  let id;
-
-  before(async () => {
-    professor = await Professor.launch();
-    assert.equal((await postJson(professor, '/api/senha', { senha: PASSWORD })).status, 200);
-    const senha = JSON.parse(await professor.sandbox.read('senha.json'));
-    const extraLines = [`libsalt=${senha.salt}`, `libhash=${senha.hash}`, `libiter=${senha.iter}`];
-    agent = await Agente.launch({ cfg: agentCfgText({ ...(await professor.pairing()), extraLines }) });
-    id = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
-    await waitForAgent(professor, id, (a) => a.online);
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await professor?.dispose();
-  });
+  const room = consoleWithAgent({ releasePassword: PASSWORD });
 
   it('pauses every check after ten wrong passwords in a row, tells the student and logs the count', async () => {
+    const { professor, agent, id } = room;
     const tryPassword = await impostorOf(agent);
     const answers = [];
     for (let i = 1; i <= 10; i++) {

@@ -3,12 +3,11 @@
 // the notebook's registry and come back as the card's tags, releases lift them and they lock again
 // by themselves (with the console gone too), a damaged policy.json keeps the locks on, and the
 // release by password is checked, throttled and refused for a helper that lies about its user.
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const path = require('node:path');
-const { Professor } = require('./lib/professor');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { consoleWithAgent } = require('./lib/console-with-agent');
 const { postJson, waitForAgent } = require('./lib/panel-api');
 const { waitUntil, sleep } = require('./lib/wait');
 const { helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
@@ -40,19 +39,9 @@ describe('protections with a real console and a real agent', () => {
     .map((rule) => rule.values?.Description?.value);
   const command = (c, extra = {}) => postJson(professor, '/api/cmd', { t: 'cmd', c, ids: [id], ...extra });
 
-  before(async () => {
-    professor = await Professor.launch();
-    assert.equal((await postJson(professor, '/api/senha', { senha: PASSWORD })).status, 200);
-    const senha = JSON.parse(await professor.sandbox.read('senha.json'));
-    const extraLines = [`libsalt=${senha.salt}`, `libhash=${senha.hash}`, `libiter=${senha.iter}`];
-    agent = await Agente.launch({ cfg: agentCfgText({ ...(await professor.pairing()), extraLines }) });
-    id = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
-    await waitForAgent(professor, id, (a) => a.online);
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await professor?.dispose();
+  const room = consoleWithAgent({ releasePassword: PASSWORD });
+  before(() => {
+    ({ professor, agent, id } = room);
   });
 
   it('locks the defaults before any choice and then the teacher\'s items, shown on the card', async () => {
