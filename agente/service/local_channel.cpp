@@ -47,24 +47,23 @@ void LocalChannel::acceptLoop(std::stop_token stop) {
       continue;
     }
     lastError.clear();
-    if (!takeSlot()) continue;  // the socket closes here: nothing was read from it
     auto conn = std::make_shared<ipc::Conn>(std::move(client), kMaxHelperFrame);
+    admit(conn);
     if (!clients_.start(conn, [this](const std::shared_ptr<ipc::Conn>& c) { handle(c); })) {
-      --unproven_;
+      unproven_.leave(conn);
       if (std::lock_guard lock(mu_); closed_) return;
       logging::logf("canal local: nao consegui atender um cliente");
     }
   }
 }
 
-bool LocalChannel::takeSlot() {
-  if (unproven_.load() >= kMaxUnproven) {
-    if (!floodLogged_.exchange(true)) logging::logf("canal local: conexoes demais sem autenticar; recusando as novas");
-    return false;
+// One line per storm: the next one is logged once the waiting clients have drained below the limit.
+void LocalChannel::admit(const std::shared_ptr<ipc::Conn>& conn) {
+  if (unproven_.admit(conn)) {
+    if (!floodLogged_.exchange(true)) logging::logf("canal local: conexoes demais sem autenticar; fechando as mais antigas");
+  } else if (unproven_.waiting() < kMaxUnproven) {
+    floodLogged_ = false;
   }
-  ++unproven_;
-  floodLogged_ = false;
-  return true;
 }
 
 void LocalChannel::close() {
@@ -77,20 +76,15 @@ void LocalChannel::close() {
 }
 
 void LocalChannel::handle(const std::shared_ptr<ipc::Conn>& conn) {
-  bool slotHeld = true;
-  auto releaseSlot = [&] {
-    if (std::exchange(slotHeld, false)) --unproven_;
-  };
   ipc::Frame first;
-  if (!conn->readFirst(first, kFirstFrameLimit)) {
-    if (service_.commands().serveLocalRequest(first.kind, *conn)) {
-      // served: a one-off request ends here
-    } else if (constantTimeEquals(first.payload, service_.secret())) {
-      releaseSlot();
-      serveHelper(conn);
-    }
+  const bool read = !conn->readFirst(first, kFirstFrameLimit);
+  // A one-off request keeps its place among the waiting while it is served, so a flood of them
+  // stays bounded; a client with the secret leaves at once and no flood can close it any more.
+  if (!read || !service_.commands().serveLocalRequest(first.kind, *conn)) {
+    unproven_.leave(conn);
+    if (read && constantTimeEquals(first.payload, service_.secret())) serveHelper(conn);
   }
-  releaseSlot();
+  unproven_.leave(conn);
   conn->shutdown();
 }
 

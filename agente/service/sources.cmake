@@ -16,5 +16,6 @@ list(APPEND AGENTE_LINKED
   ${dir}/console_session.cpp
   ${dir}/local_channel.cpp
   ${dir}/service.cpp
+  ${dir}/unproven_clients.cpp
 )
 list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

@@ -38,6 +38,11 @@ async function closedWithin(client, ms) {
   return at !== null;
 }
 
+function threadCount(pid) {
+  const status = require('node:fs').readFileSync(`/proc/${pid}/status`, 'utf8');
+  return Number(/^Threads:\s+(\d+)$/m.exec(status)[1]);
+}
+
 function cpuSeconds(pid) {
   const stat = require('node:fs').readFileSync(`/proc/${pid}/stat`, 'utf8');
   const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
@@ -93,6 +98,42 @@ describe('local channel under attack', () => {
     const floodLines = (await agent.log()).match(/conexoes demais sem autenticar/g) ?? [];
     assert.ok(floodLines.length >= 1 && floodLines.length <= 3, `${floodLines.length} log lines for one storm`);
     await agentServesAfter(before);
+  });
+
+  it('lets a client with the secret in through a standing flood of idle sockets, closing the oldest idle ones', async () => {
+    const { agent } = started;
+    const before = await helperConnections();
+    const { secret } = await helperProcess(agent);
+    const idle = [];
+    for (let i = 0; i < MAX_UNPROVEN; i++) idle.push(await connectRaw(port));
+    await sleep(200);
+    const impostor = await connectRaw(port);
+    impostor.socket.write(frame('A', secret));
+    await waitUntil(async () => (await helperConnections()) > before, { timeoutMs: 3000, what: 'the client with the secret to be taken' });
+    assert.ok(await closedWithin(idle[0], AT_ONCE_MS), 'the oldest idle client was kept');
+    impostor.socket.destroy();
+    await agentServesAfter(before + 1);  // the real helper, displaced, is back
+
+    // A flood that never stops while the real helper is killed and started again.
+    const threadsBefore = threadCount(agent.child.pid);
+    let open = idle.slice(1);
+    let mostOpen = 0;
+    let mostThreads = 0;
+    const killed = await helperConnections();
+    process.kill((await helperProcess(agent)).pid, 'SIGKILL');
+    const end = Date.now() + 6000;
+    while (Date.now() < end && (await helperConnections()) <= killed + 1) {
+      open.push(await connectRaw(port));
+      await sleep(10);
+      open = (await Promise.all(open.map(async (c) => ((await closedWithin(c, 0)) ? null : c)))).filter(Boolean);
+      mostOpen = Math.max(mostOpen, open.length);
+      mostThreads = Math.max(mostThreads, threadCount(agent.child.pid));
+    }
+    for (const c of open) c.socket.destroy();
+    console.log(`standing flood: at most ${mostOpen} idle clients open, service threads ${threadsBefore} -> at most ${mostThreads}`);
+    assert.ok(mostOpen <= MAX_UNPROVEN + 1, `${mostOpen} idle clients kept open`);
+    assert.ok(mostThreads <= threadsBefore + MAX_UNPROVEN + 4, `${mostThreads} threads`);
+    await agentServesAfter(killed);
   });
 
   it('closes a client whose first header declares a huge or unexpected frame at once, allocating nothing', async () => {
