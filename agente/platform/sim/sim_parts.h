@@ -24,7 +24,7 @@ std::unique_ptr<IRandom> makeRandom();
 std::unique_ptr<IHost> makeHost(State state);
 std::unique_ptr<IAccounts> makeAccounts(State state);
 std::unique_ptr<IProcesses> makeProcesses(State state);
-std::unique_ptr<IServiceHost> makeServiceHost();
+std::unique_ptr<IServiceHost> makeServiceHost(State state);
 std::unique_ptr<ISessions> makeSessions(State state);
 std::unique_ptr<IRegistry> makeRegistry(State state);
 std::unique_ptr<INet> makeNet(State state);
