@@ -11,6 +11,7 @@ set(tavelo_net_sources
   ${CMAKE_CURRENT_LIST_DIR}/http_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
 )
 set(tavelo_net_windows_client_sources
   ${CMAKE_CURRENT_LIST_DIR}/asio_impl_plain.cpp

@@ -19,6 +19,10 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });
+  // A second console started to open the panel asks this one for a one-time address.
+  panel.route("/api/abrir", 0, [this](const net::HttpRequest& r) {
+    return r.method == "POST" ? net::HttpResponse::text(200, panel.openUrl()) : net::HttpResponse::text(405, "POST");
+  });
   declarePendingRouteCounters(panel);
 }
 
