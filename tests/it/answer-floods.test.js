@@ -4,7 +4,7 @@
 // no parsing, no store writes and at most a log line a minute, and the panel keeps answering.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { postJson, useConsole } = require('./lib/panel-api');
+const { postJson, useConsole, waitForAgent } = require('./lib/panel-api');
 const { agentsLatency, cpuSeconds, writtenBytes } = require('./lib/probes');
 const { sleep, waitUntil } = require('./lib/wait');
 
@@ -14,9 +14,11 @@ const FLOOD_MS = 4000;
 // A JSON document of about DOC_BYTES, different each time.
 const bigDocument = (n) => JSON.stringify({ n, programas: 'x'.repeat(DOC_BYTES - 40) });
 
+// Sends as fast as the console reads: what waits in this side's buffer stays under 1 MiB, so the
+// request that follows a flood is not stuck behind it here.
 async function sendPaced(nb, msg) {
   nb.send(msg);
-  for (let i = 0; i < 200 && nb.ws.bufferedAmount > 4 * DOC_BYTES; i++) await sleep(5);
+  for (let i = 0; i < 200 && nb.ws.bufferedAmount > (1 << 20); i++) await sleep(5);
 }
 
 // Sends `make(i)` for FLOOD_MS while the panel is polled; the worst latency and the count sent.
@@ -32,7 +34,12 @@ async function flood(room, nb, make) {
   })();
   while (Date.now() < end) await sendPaced(nb, make(sent++));
   await poller;
-  return { sent, worstMs };
+  // A chat line behind the flood: once the card shows it, the console has read the whole flood,
+  // and what the test asks for next is not taken by a flood message still on its way.
+  nb.send({ t: 'chat', text: `fim ${sent}` });
+  await waitForAgent(room.professor, nb.id, (a) => a.chatNovo > 0, 'the flood read to its end');
+  const drainedAt = Date.now();
+  return { sent, worstMs, drainMs: drainedAt - end };
 }
 
 // CPU seconds and bytes written by the console while `body` runs.
@@ -52,7 +59,7 @@ describe('answers nobody asked for', () => {
     const flooded = await measure(room.professor, () => flood(room, nb, (n) => ({ t: 'inventario', text: bigDocument(n) })));
     console.log(`inventory flood: ${flooded.sent} documents of ${DOC_BYTES} bytes in ${FLOOD_MS} ms; `
       + `console wrote ${flooded.written} bytes (idle ${idle.written}), used ${flooded.cpu.toFixed(2)} CPU-s `
-      + `(idle ${idle.cpu.toFixed(2)}), worst panel answer ${flooded.worstMs} ms`);
+      + `(idle ${idle.cpu.toFixed(2)}), worst panel answer ${flooded.worstMs} ms, read to its end ${flooded.drainMs} ms after`);
     assert.ok(flooded.sent >= 20, `only ${flooded.sent} documents sent`);
     assert.equal(await room.professor.sandbox.read('inventario.json'), null, 'an unrequested document was stored');
     assert.ok(flooded.written < idle.written + DOC_BYTES, `the flood made the console write ${flooded.written} bytes`);
