@@ -19,9 +19,12 @@ inline constexpr const char* kScreenshots = "capturas";
 inline constexpr const char* kDeliveries = "entregas";
 inline constexpr const char* kReleasePassword = "senha.json";
 inline constexpr const char* kRegion = "regiao.json";
+inline constexpr const char* kVolumeLimit = "volmax.json";
+inline constexpr const char* kWallpaperStem = "papel-de-parede.";  // + "jpg", "png" or "bmp"
 inline constexpr const char* kSites = "sites.json";
 inline constexpr const char* kProtections = "protecao.json";
 inline constexpr const char* kRollCall = "chamada.json";
 inline constexpr const char* kInventory = "inventario.json";
+inline constexpr const char* kSchedules = "agenda.json";
 
 }  // namespace tavelo::professor::data_names

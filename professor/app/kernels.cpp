@@ -23,7 +23,6 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
   panel.route("/api/abrir", 0, [this](const net::HttpRequest& r) {
     return r.method == "POST" ? net::HttpResponse::text(200, panel.openUrl()) : net::HttpResponse::text(405, "POST");
   });
-  declarePendingRouteCounters(panel);
 }
 
 }  // namespace tavelo::professor

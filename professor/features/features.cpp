@@ -20,11 +20,13 @@
 #include "professor/features/projection/projection.h"
 #include "professor/features/protections/protections.h"
 #include "professor/features/release_password/release_password.h"
+#include "professor/features/schedules/schedules.h"
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
 #include "professor/features/share/share.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/sites/sites.h"
+#include "professor/features/wallpaper/wallpaper.h"
 #include "professor/features/windows/windows.h"
 
 namespace tavelo::professor {
@@ -47,11 +49,13 @@ void registerFeatures(Kernels& kernels) {
   registerSharedFolder(context, uploads);
   registerReleasePassword(context);
   registerProtections(context);
+  registerWallpaper(context);
   registerNetwork(context);
   const SiteBlocking sites = registerSites(context);
   const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
   registerInventory(context, activities);
+  registerSchedules(context);
   registerProjection(context, stage, names);  // its dialog uses the activities' helpers
 }
 

@@ -50,11 +50,14 @@ std::shared_ptr<NotebookWriter> Agent::currentWriter() {
   return current;
 }
 
-std::error_code Agent::send(const proto::Msg& msg) {
+EncodedMsg encodeOnce(const proto::Msg& msg) { return std::make_shared<const std::string>(proto::encode(msg)); }
+
+std::error_code Agent::send(const proto::Msg& msg) { return send(encodeOnce(msg)); }
+
+std::error_code Agent::send(EncodedMsg encoded, std::chrono::milliseconds limit) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  auto text = std::make_shared<const std::string>(proto::encode(msg));
-  if (!writer->send(Outgoing{std::move(text), net::MessageKind::text, kSendLimit})) return SendError::busy;
+  if (!writer->send(Outgoing{std::move(encoded), net::MessageKind::text, limit})) return SendError::busy;
   return {};
 }
 
@@ -62,7 +65,14 @@ std::error_code Agent::sendFile(const std::string& name, std::shared_ptr<const s
                                 std::function<void(std::error_code)> onFinished) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  auto transfer = std::make_shared<FileTransfer>(name, std::move(data), std::move(onFinished));
+  return sendFile(name, std::make_unique<MemorySource>(std::move(data)), std::move(onFinished));
+}
+
+std::error_code Agent::sendFile(const std::string& name, std::unique_ptr<FileSource> source,
+                                std::function<void(std::error_code)> onFinished) {
+  auto writer = currentWriter();
+  if (!writer) return SendError::offline;
+  auto transfer = std::make_shared<FileTransfer>(name, std::move(source), std::move(onFinished));
   if (!writer->startTransfer(std::move(transfer))) return SendError::busy;
   return {};
 }

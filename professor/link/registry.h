@@ -16,6 +16,7 @@
 
 #include "net/ws_server.h"
 #include "professor/link/feature_slots.h"
+#include "professor/link/file_transfer.h"
 #include "professor/link/notebook_writer.h"
 #include "proto/msg.h"
 
@@ -47,6 +48,10 @@ const std::error_category& sendCategory();
 enum class SendError { offline = 1, busy = 2 };
 std::error_code make_error_code(SendError e);
 
+// A text message encoded once, so that every notebook it goes to queues the same bytes.
+using EncodedMsg = std::shared_ptr<const std::string>;
+EncodedMsg encodeOnce(const proto::Msg& msg);
+
 class Agent {
  public:
   explicit Agent(std::string id) : id_(std::move(id)) {}
@@ -62,8 +67,14 @@ class Agent {
   // Queues one text message for the notebook's writer and returns at once (the notebook then
   // counts as reached). SendError::offline when there is no connection, busy when its queue is full.
   std::error_code send(const proto::Msg& msg);
+  // The same, encoded once for every notebook it goes to; `limit` bounds its write (a picture may
+  // need longer than a command).
+  std::error_code send(EncodedMsg encoded, std::chrono::milliseconds limit = kSendLimit);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
+                           std::function<void(std::error_code)> onFinished = {});
+  // The same, reading its bytes from `source` a chunk at a time when its turn comes.
+  std::error_code sendFile(const std::string& name, std::unique_ptr<FileSource> source,
                            std::function<void(std::error_code)> onFinished = {});
   // A complete kind 5 message; dropped (false) when the writer is busy or there is no connection.
   bool sendShareFrame(std::string_view message);

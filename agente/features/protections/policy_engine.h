@@ -47,9 +47,11 @@ class PolicyEngine {
   // Ends the releases whose time is up; called every few seconds.
   void checkExpiry();
   // The logged-on user's SID, already checked; empty for none (machine-wide settings only).
-  // The logged-on user's SID (empty: nobody, or not known); true when it changed, counting the
-  // first one given as a change.
+  // True when it changed, counting the first one given as a change.
   bool setUserSid(std::string sid);
+  // The wallpaper item's values alone, for the lock as it is in force now (the teacher's picture
+  // changed); the failures as "item: error" joined with "; ", "" when none.
+  std::string applyWallpaper();
 
   // A toast for the student.
   void notify(const std::string& key, const std::string& parameter = "") { out_.toast(key, parameter); }
@@ -79,6 +81,7 @@ class PolicyEngine {
   bool sidKnown_ = false;  // a hello has set sid_ at least once
   std::optional<std::string> signature_;  // of the last application in this process
 
+  std::mutex stepsMu_;  // one set of registry steps at a time; taken after the others
   std::mutex applyMu_;  // guards the fields below
   bool applying_ = false;
   std::optional<std::string> pendingReason_;
