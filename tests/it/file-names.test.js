@@ -55,7 +55,7 @@ describe('file names the console sends to a real notebook', () => {
     const folder = path.join(agent.standinDir, 'pastas', 'downloads', 'Recebidos');
     const names = await waitUntil(async () => {
       const list = await fs.readdir(folder).catch(() => []);
-      return list.length && list;
+      return list.length && !list.some((n) => n.startsWith('.')) && list;  // ".recebendo-…" while it arrives
     }, { timeoutMs: 15000, what: 'the file received' });
     assert.deepEqual(names, [stored]);
   });
