@@ -36,6 +36,15 @@ const STORES = [
   { file: 'nomes.json', acknowledged: true,
     change: (c, i) => postJson(c.professor, '/api/rename', { id: c.nb.id, name: `Nome ${i}` }),
     valueOf: (doc, c) => number(doc[c.nb.id], 'Nome ') },
+  { file: 'regiao.json', acknowledged: true,
+    change: (c, i) => postJson(c.professor, '/api/regiao', { pais: 'BR', fuso: `Zona ${i}`, idioma: 'pt' }),
+    valueOf: (doc) => number(doc.fuso, 'Zona ') },
+  { file: 'agenda.json', acknowledged: true,
+    change: (c, i) => postJson(c.professor, '/api/agenda', { list: [{ id: 'abc12345', name: `Aula ${i}`, kind: 'weekdays', time: '09:15', steps: [] }] }),
+    valueOf: (doc) => number(doc[0].name, 'Aula ') },
+  { file: 'volmax.json', cyclic: true,  // a limit is 1 to 100: only a complete, valid one is checked
+    change: (c, i) => postJson(c.professor, '/api/volmax', { max: ((i - 1) % 100) + 1 }),
+    valueOf: (doc) => doc.Max },
   { file: 'chamada.json', acknowledged: false,
     change: async (c, i) => {
       await postJson(c.professor, '/api/chamada', { ids: [c.nb.id] });
@@ -109,6 +118,11 @@ describe('stores across a crash of the console', () => {
           const state = states.get(store.file);
           const value = await stored(sandbox, store, { nb });
           const what = `${store.file}, round ${round}: ${value} (answered ${state.answered}, issued ${state.issued})`;
+          if (store.cyclic) {
+            assert.ok(value === null ? state.verified === null : Number.isInteger(value) && value >= 1 && value <= 100, what);
+            state.verified = value ?? state.verified;
+            continue;
+          }
           if (state.verified !== null) assert.ok(value !== null && value >= state.verified, `${what}: went back to ${value}`);
           if (value !== null) assert.ok(value <= state.issued && value >= 0, what);
           if (store.acknowledged && state.answered > 0) assert.ok(value !== null && value >= state.answered, `${what}: an answered change was lost`);
@@ -132,6 +146,8 @@ const AGENT_STORES = [
   { file: 'sites.raw', send: (i) => ({ t: 'cmd', c: 'sites', text: `s${i}.example` }),
     valueOf: (text) => number(text.trim().replace(/\.example$/, ''), 's') },
   { file: 'volmax.txt', send: (i) => ({ t: 'cmd', c: 'volmax', d: i }), valueOf: (text) => number(text.trim(), '') },
+  { file: 'agenda.json', send: (i) => ({ t: 'cmd', c: 'agenda', text: JSON.stringify({ now: i, list: [] }) }),
+    valueOf: (text) => JSON.parse(text).now },
 ];
 
 describe('stores across a crash of the agent', () => {
@@ -170,6 +186,7 @@ describe('stores across a crash of the agent', () => {
         await agent.waitForLog(/modo teste/);
         assert.deepEqual((await fs.readdir(agent.dataDir)).filter((n) => left.includes(n)), [], 'temporaries kept after the restart');
       }
+      for (const store of AGENT_STORES) assert.notEqual(await agent.readData(store.file), null, `${store.file} was never written`);
     } finally {
       await agent.dispose();
       await fake.close();
