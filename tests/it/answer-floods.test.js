@@ -4,7 +4,7 @@
 // no parsing, no store writes and at most a log line a minute, and the panel keeps answering.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { postJson, useConsole, waitForAgent } = require('./lib/panel-api');
+const { postJson, useConsole, listAgents } = require('./lib/panel-api');
 const { agentsLatency, cpuSeconds, writtenBytes } = require('./lib/probes');
 const { sleep, waitUntil } = require('./lib/wait');
 
@@ -36,8 +36,10 @@ async function flood(room, nb, make) {
   await poller;
   // A chat line behind the flood: once the card shows it, the console has read the whole flood,
   // and what the test asks for next is not taken by a flood message still on its way.
+  // What the kernel still buffers can take a while under the sanitizers.
   nb.send({ t: 'chat', text: `fim ${sent}` });
-  await waitForAgent(room.professor, nb.id, (a) => a.chatNovo > 0, 'the flood read to its end');
+  await waitUntil(async () => (await listAgents(room.professor)).find((a) => a.id === nb.id && a.chatNovo > 0),
+    { timeoutMs: 30000, intervalMs: 100, what: 'the flood read to its end' });
   const drainedAt = Date.now();
   return { sent, worstMs, drainMs: drainedAt - end };
 }
