@@ -20,6 +20,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/sim_registry.cpp
   ${dir}/sim/sim_screen.cpp
   ${dir}/sim/sim_service.cpp
+  ${dir}/sim/sim_tray.cpp
   ${dir}/sim/sim_ui.cpp
   ${dir}/sim/sim_ui_window.cpp
   ${dir}/sim/sim_wallpaper.cpp

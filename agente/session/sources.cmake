@@ -5,6 +5,7 @@ list(APPEND AGENTE_LINKED
   ${dir}/task_runner.cpp
   ${dir}/toast.cpp
   ${dir}/toasts.cpp
+  ${dir}/tray.cpp
 )
 list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/texts_test.cpp ${dir}/tests/toast_test.cpp)
 # The texts in the notebook's language build for Windows too.
