@@ -57,6 +57,7 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/win32_sessions.cpp
   ${dir}/win32/win32_shell.cpp
   ${dir}/win32/file_dialog.cpp
+  ${dir}/win32/shell_link.cpp
   ${dir}/win32/win32_tray.cpp
   ${dir}/win32/win32_ui.cpp
   ${dir}/win32/win32_ui_window.cpp

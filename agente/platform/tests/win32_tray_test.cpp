@@ -1,12 +1,17 @@
 // The notification-area icon with a real hidden window: it exists under its class, holds the hot
-// key, hands the hot key and the taskbar's restart to the model, and builds the menu it shows.
+// key, hands the hot key and the taskbar's restart to the model, and builds the menu it shows;
+// the help shortcut is a real shell link that the shell reads back.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "agente/platform/win32/com_ptr.h"
 #include "agente/platform/win32/win32_platform.h"
 #include "agente/platform/win32/win32_tray.h"
 #include "agente/platform/win32/wide.h"
@@ -100,6 +105,34 @@ TEST(Win32Tray, IconIsOpaqueOnlyOnTheDisc) {
   DeleteObject(info.hbmMask);
   DeleteObject(info.hbmColor);
   DestroyIcon(icon);
+}
+
+TEST(Win32ShellLink, ShortcutIsAShellLinkToTheAgentWithItsArgument) {
+  auto owner = makeWin32Platform();
+  const auto dir = std::filesystem::temp_directory_path() / ("tavelo-lnk-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / L"Pedir ajuda ao professor.lnk";
+  const auto target = owner->platform().host.executablePath();
+  ASSERT_EQ(owner->platform().shell.createShortcut({.file = file, .target = target, .arguments = "-ajuda",
+                                                    .description = "Pedir ajuda ao professor"}),
+            "");
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  {
+    ComPtr<IShellLinkW> link;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.putVoid())));
+    ComPtr<IPersistFile> persist;
+    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.putVoid())));
+    ASSERT_TRUE(SUCCEEDED(persist->Load(file.wstring().c_str(), STGM_READ)));
+    wchar_t text[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(link->GetArguments(text, MAX_PATH)));
+    EXPECT_EQ(std::wstring(text), L"-ajuda");
+    ASSERT_TRUE(SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, 0)));
+    EXPECT_EQ(_wcsicmp(text, target.wstring().c_str()), 0) << toUtf8(text);
+  }
+  CoUninitialize();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
