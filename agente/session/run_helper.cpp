@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "agente/session/tray_promotion.h"
 #include "base/log.h"
 #include "base/one_owner.h"
 
@@ -56,6 +57,7 @@ int runHelper(Platform& platform, const std::string& secret, const RegisterSessi
     logging::logf("auxiliar nao iniciado: %s", fault.what());
     return 1;
   }
+  tray.onIconAdded([&platform](std::stop_token stop) { promoteTrayIcon(platform.registry, platform.clock, stop); });
   helper.onStarted([&tray] { tray.start(); });
   helper.run();  // a task that finds the channel gone ends this read through helper.disconnect()
   tasks.stopAll();

@@ -56,18 +56,18 @@ void Tray::onHotKey(Action action) {
   hotKey_ = std::move(action);
 }
 
-void Tray::onIconAdded(std::function<void()> hook) {
+void Tray::onIconAdded(Action action) {
   std::lock_guard lock(mu_);
-  iconAdded_ = std::move(hook);
+  iconAdded_ = std::move(action);
 }
 
 void Tray::iconAdded() {
-  std::function<void()> hook;
+  Action action;
   {
     std::lock_guard lock(mu_);
-    hook = iconAdded_;
+    action = iconAdded_;
   }
-  if (hook) tasks_.start([hook = std::move(hook)](std::stop_token) { hook(); });
+  if (action) tasks_.start(std::move(action));
 }
 
 void Tray::start() {

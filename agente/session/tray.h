@@ -43,8 +43,8 @@ class Tray {
   void onHotKey(Action action);
   // Shows the icon (once; later calls do nothing).
   void start();
-  // Runs once the icon is in the notification area (the Windows backend's promotion).
-  void onIconAdded(std::function<void()> hook);
+  // Runs on a task once the icon is in the notification area (the icon's promotion).
+  void onIconAdded(Action action);
 
   // What the menu shows now, in order (the status line first).
   std::vector<ui::TrayMenuItem> menu() const;
@@ -65,7 +65,7 @@ class Tray {
   mutable std::mutex mu_;
   std::map<int, Entry> entries_;  // by identifier
   Action hotKey_;
-  std::function<void()> iconAdded_;
+  Action iconAdded_;
   std::shared_ptr<Model> model_;
   std::once_flag started_;
   std::shared_ptr<ui::ITray> icon_;  // set once, under started_
