@@ -19,7 +19,7 @@
 
 namespace tavelo::agente {
 
-inline constexpr const char* kTrayClass = "OrbelaTray";
+inline constexpr const char* kTrayClass = compat::kTrayWindowClass;
 inline constexpr const char* kTrayTip = "Tavelo · clique para pedir ajuda ou enviar arquivos";
 inline constexpr int kTrayStatusId = 9;
 inline constexpr const char* kTrayConnected = "Tavelo · conectado ao professor";

@@ -112,6 +112,8 @@ bool Win32Tray::create() {
   }
   hwnd_ = hwnd;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  // An elevated helper would not hear the taskbar's broadcast from the unelevated shell otherwise.
+  if (taskbarCreated_) ChangeWindowMessageFilterEx(hwnd, taskbarCreated_, MSGFLT_ALLOW, nullptr);
   return true;
 }
 
