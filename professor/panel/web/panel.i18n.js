@@ -72,7 +72,7 @@ texts({
   'Buscar notebook': ['Buscar portátil', 'Find laptop'],
   'Mostra só os notebooks com o nome, usuário ou IP digitado.': ['Muestra solo los portátiles con el nombre, usuario o IP escrito.', 'Shows only the laptops with the typed name, user or IP.'],
   'Ajuda': ['Ayuda', 'Help'],
-  'Relatar um problema ao suporte.': ['Informar un problema al soporte.', 'Report a problem to support.'],
+  'Perguntas e respostas sobre o Tavelo, e relatar um problema ao suporte.': ['Preguntas y respuestas sobre Tavelo, e informar un problema al soporte.', 'Questions and answers about Tavelo, and reporting a problem to support.'],
   'OK': ['Aceptar', 'OK'],
   'Fechar': ['Cerrar', 'Close'],
   'Cancelar': ['Cancelar', 'Cancel'],

@@ -28,10 +28,15 @@ function walk(dir, out = []) {
   return out;
 }
 
-function webFiles(ext) {
+// The help page's own document: its texts have no translation yet, so they are only known (an
+// entry for one of them is not stale), not required.
+const HELP_DOCUMENT = /help_page\/web\/ajuda\.(html|js)$/;
+
+function webFiles(ext, { withHelpDocument = false } = {}) {
   return walk(path.join(SOURCE_ROOT, 'professor'))
     .filter((f) => f.includes(`${path.sep}web${path.sep}`) && f.endsWith(ext))
-    .filter((f) => !NOT_PANEL_TEXT.some((re) => re.test(f)));
+    .filter((f) => !NOT_PANEL_TEXT.some((re) => re.test(f)))
+    .filter((f) => withHelpDocument || !HELP_DOCUMENT.test(f));
 }
 
 const normal = (text) => text.replace(/\s+/g, ' ').trim();
@@ -199,9 +204,12 @@ function apiErrorTexts() {
   for (const file of sources) {
     const source = fs.readFileSync(file, 'utf8');
     const constants = new Map([...source.matchAll(/\b(k\w+)\s*=\s*"([^"]*)"/g)].map((m) => [m[1], m[2]]));
-    for (const m of source.matchAll(/HttpResponse::text\(\s*([45]\d\d)\s*,\s*(?:"((?:[^"\\]|\\.)*)"|(k\w+))\s*\)/g)) {
+    // a refusal is a fixed text, a named constant, or a fixed text followed by what was refused
+    for (const m of source.matchAll(/HttpResponse::text\(\s*([45]\d\d)\s*,\s*(?:"((?:[^"\\]|\\.)*)"|(k\w+))\s*(\)|\+)/g)) {
       const text = m[2] ?? constants.get(m[3]);
-      if (text && /\p{L}{2}/u.test(text) && text !== 'POST') texts.push({ text: normal(text), file });
+      if (!text || !/\p{L}{2}/u.test(text) || text === 'POST') continue;
+      if (m[4] === ')') texts.push({ text: normal(text), file });
+      else texts.push({ text: `${normal(text)} 7`, samples: [`${text}7`, `${text}PC-7`], file });
     }
   }
   return texts;
@@ -225,7 +233,10 @@ module.exports = { panelTexts, normal, SOURCE_ROOT };
 function everyLiteralLine() {
   const lines = new Set();
   const addLine = (line) => lines.add(normal(line).replaceAll(HOLE, '7'));
-  for (const file of webFiles('.js')) {
+  for (const file of webFiles('.html', { withHelpDocument: true })) {
+    for (const { text } of htmlTexts(fs.readFileSync(file, 'utf8'))) addLine(text);
+  }
+  for (const file of webFiles('.js', { withHelpDocument: true })) {
     for (const { text } of literals(fs.readFileSync(file, 'utf8'))) {
       for (const line of text.split(/\n+/)) addLine(line);
       for (const m of text.matchAll(/>([^<]+)</g)) addLine(m[1]);

@@ -3,6 +3,7 @@ texts({
   'Este computador está no Wi-Fi. Em muitas escolas o Wi-Fi isola os aparelhos sem fio uns dos outros e os notebooks não o alcançam: ligue-o no cabo de rede.':
     ['Este equipo está en el Wi-Fi. En muchas escuelas el Wi-Fi aísla los aparatos inalámbricos entre sí y los portátiles no lo alcanzan: conéctelo al cable de red.',
       'This computer is on Wi-Fi. In many schools the Wi-Fi keeps wireless devices apart and the laptops cannot reach it: plug it into the network cable.'],
+  'Por que o cabo?': ['¿Por qué el cable?', 'Why the cable?'],
   'Avisar nova rede': ['Avisar red nueva', 'Announce new network'],
   'Diz aos notebooks o novo endereço deste computador.': ['Indica a los portátiles la nueva dirección de este equipo.', 'Tells the laptops this computer’s new address.'],
   'Nova rede': ['Red nueva', 'New network'],

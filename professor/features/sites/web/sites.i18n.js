@@ -23,9 +23,10 @@ texts({
   '+ Adicionar site': ['+ Agregar sitio', '+ Add site'],
   'Sites liberados para o alvo': ['Sitios liberados para el destino', 'Sites allowed for the target'],
   'Bloqueio de sites reativado': ['Bloqueo de sitios reactivado', 'Site blocking back on'],
-  'site invalido': ['sitio no válido', 'invalid site'],
   'notebooks demais': ['demasiados portátiles', 'too many laptops'],
 }, [
   [/^(.+) salvo$/, '$1 guardado', '$1 saved'],
   [/^(.+) removido$/, '$1 quitado', '$1 removed'],
+  [/^lista grande demais: no maximo (\d+)/, 'lista demasiado grande: como máximo $1', 'list too large: at most $1'],
+  [/^site invalido: (.*)$/, 'sitio no válido: $1', 'invalid site: $1'],
 ]);
