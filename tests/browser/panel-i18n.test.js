@@ -93,6 +93,13 @@ describe('panel translation', { timeout: 120000 }, () => {
     await page.keyboard.press('Escape');
   });
 
+  it('loads on the help page and translates its frame', async () => {
+    await page.goto(`${room.url}ajuda?lang=es`);
+    await page.evaluate(() => window.tavelo.i18n.ready());
+    assert.equal(await page.getAttribute('#helpSearch', 'placeholder'), 'Buscar en la ayuda');
+    assert.ok((await texts('.tabs-row .tab')).includes('Red'));
+  });
+
   it('changes nothing in Portuguese, from the region or from ?lang=pt', async () => {
     for (const [language, query] of [['pt', ''], ['es', '?lang=pt']]) {
       await setRegionLanguage(language);
