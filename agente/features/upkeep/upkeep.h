@@ -1,0 +1,11 @@
+#pragma once
+// Upkeep: the loops that keep a notebook usable by themselves (the large-download sweep), and
+// the uninstaller's lock undo (lock_undo.h).
+#include "agente/features/feature.h"
+#include "agente/features/protections/protections.h"
+
+namespace tavelo::agente::features::upkeep {
+
+void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads);
+
+}  // namespace tavelo::agente::features::upkeep
