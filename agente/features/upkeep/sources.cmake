@@ -7,4 +7,4 @@ list(APPEND AGENTE_WINDOWS ${dir}/entry_kind_win32.cpp)
 list(APPEND AGENTE_LINKED ${dir}/upkeep_service.cpp)
 list(APPEND AGENTE_TESTS ${dir}/upkeep_test.cpp)
 # The undo against the Windows registry, run under Wine with the platform's contract tests.
-list(APPEND AGENTE_PLATFORM_TESTS_WIN32 ${dir}/lock_undo_registry_test.cpp ${dir}/undo_plan.cpp)
+list(APPEND AGENTE_PLATFORM_TESTS_WIN32 ${dir}/lock_undo_registry_test.cpp)
