@@ -1,7 +1,8 @@
 'use strict';
 // Upkeep end to end with a real console and a real agent (stand-in): the large-download lock the
 // defaults put on deletes a big file from a profile's Downloads but keeps the same file in the
-// received folder, and the uninstaller's lock undo leaves only the USB values behind.
+// received folder, the power, time and touchpad upkeep runs, and the uninstaller's lock undo
+// leaves only the USB values behind.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
@@ -68,6 +69,20 @@ describe('upkeep with a real console and a real agent', () => {
     assert.equal(await exists(film), false);
     assert.equal(await exists(received), true);
     assert.equal((await agent.log()).match(/download grande apagado/g).length, 1);
+  });
+
+  it('keeps the notebook always on with the right time and the touchpad on, from 20 s after the start', async () => {
+    const runs = async (program) => (await agent.journal()).filter((e) => e.kind === 'run' && e.program === program);
+    await waitUntil(async () => (await runs('w32tm.exe')).length === 2, { timeoutMs: 10000, what: 'the time resync' });
+    const power = await runs('powercfg.exe');
+    assert.equal(power.length, 12);
+    assert.deepEqual(power[0].args, ['/change', 'monitor-timeout-ac', '0']);
+    assert.deepEqual(power[11].args, ['/setactive', 'SCHEME_CURRENT']);
+    assert.deepEqual((await runs('w32tm.exe'))[1].args, ['/resync', '/force']);
+    await agent.waitForLog(/energia: sempre ligado aplicado \(0 de 12 comandos sem sucesso\)/);
+    const touchpad = `${SID}\\Software\\Microsoft\\Windows\\CurrentVersion\\PrecisionTouchPad\\Status`;
+    await waitUntil(async () => keyNode(await registry(), 'HKU', touchpad)?.values?.Enabled?.value === 1,
+      { timeoutMs: 10000, what: 'the touchpad kept on' });
   });
 
   it('undoes every lock but the USB one, for the machine and the logged-on user, twice over', async () => {

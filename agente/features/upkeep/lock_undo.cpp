@@ -3,6 +3,7 @@
 #include "agente/features/protections/protection_steps.h"
 #include "agente/features/protections/wallpaper_files.h"
 #include "agente/features/sites/sites_enforcer.h"
+#include "agente/features/upkeep/loaded_profiles.h"
 #include "agente/features/upkeep/undo_plan.h"
 #include "base/log.h"
 #include "base/utf8.h"
@@ -27,14 +28,6 @@ std::string joined(const std::vector<std::string>& failures) {
 }
 
 }  // namespace
-
-std::vector<std::string> loadedUserSids(IRegistry& registry) {
-  std::vector<std::string> keys, sids;
-  registry.subkeys(Hive::users, "", keys);
-  for (auto& key : keys)
-    if (protections::isUserSid(key)) sids.push_back(std::move(key));
-  return sids;
-}
 
 std::vector<std::string> undoLocks(Platform& p, const std::filesystem::path& dataDir) {
   const UndoPlan plan = planUndo({loadedUserSids(p.registry), protections::teacherWallpaper(dataDir), systemRoot(p.host)});

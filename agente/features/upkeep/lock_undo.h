@@ -9,8 +9,6 @@
 
 namespace tavelo::agente::features::upkeep {
 
-// The SIDs of the loaded profiles under HKEY_USERS (ordinary users' hives only).
-std::vector<std::string> loadedUserSids(IRegistry& registry);
 // Runs every step whatever fails; answers the failures as "label: error", in order.
 std::vector<std::string> undoLocks(Platform& p, const std::filesystem::path& dataDir);
 // The role: undoes, logs "limpar travas: concluido" or the failures, and answers the exit code.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "agente/features/protections/protection_steps.h"
-#include "agente/features/upkeep/lock_undo.h"
+#include "agente/features/upkeep/loaded_profiles.h"
 #include "agente/features/upkeep/undo_plan.h"
 #include "agente/platform/tests/contract_target.h"
 

@@ -1,7 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The undo's planner and runner and the sweep work through the platform layer: they build for
 # Windows too, the entry check once per system.
-list(APPEND AGENTE_PORTABLE ${dir}/large_downloads.cpp ${dir}/lock_undo.cpp ${dir}/undo_plan.cpp)
+list(APPEND AGENTE_PORTABLE ${dir}/large_downloads.cpp ${dir}/loaded_profiles.cpp ${dir}/lock_undo.cpp
+  ${dir}/machine_upkeep.cpp ${dir}/undo_plan.cpp)
 list(APPEND AGENTE_LINUX ${dir}/entry_kind_posix.cpp)
 list(APPEND AGENTE_WINDOWS ${dir}/entry_kind_win32.cpp)
 list(APPEND AGENTE_LINKED ${dir}/upkeep_service.cpp)

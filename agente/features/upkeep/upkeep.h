@@ -1,6 +1,6 @@
 #pragma once
-// Upkeep: the loops that keep a notebook usable by themselves (the large-download sweep), and
-// the uninstaller's lock undo (lock_undo.h).
+// Upkeep: the loops that keep a notebook usable by themselves (power, time, touchpad and the
+// large-download sweep on the service), and the uninstaller's lock undo (lock_undo.h).
 #include "agente/features/feature.h"
 #include "agente/features/protections/protections.h"
 

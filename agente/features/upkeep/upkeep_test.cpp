@@ -11,6 +11,7 @@
 #include "agente/features/sites/sites_plan.h"
 #include "agente/features/upkeep/large_downloads.h"
 #include "agente/features/upkeep/lock_undo.h"
+#include "agente/features/upkeep/machine_upkeep.h"
 #include "agente/features/upkeep/undo_plan.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
@@ -149,6 +150,27 @@ TEST(UndoPlan, OrderLabelsAndOnlyUserHives) {
       EXPECT_NE(s.op, protections::Step::Op::setDword) << s.label << " " << s.key << " " << s.name;
       EXPECT_EQ(s.key.find("RemovableStorageDevices"), std::string::npos) << s.label;
     }
+}
+
+// Touchpad values as the user left them -> what the keeper leaves; other hives are not touched.
+TEST_F(LockUndoTest, TheTouchpadIsKeptOnInEveryLoadedProfile) {
+  const std::string key = "\\Software\\Microsoft\\Windows\\CurrentVersion\\PrecisionTouchPad\\Status";
+  const std::string classes = std::string(kAna) + "_Classes";
+  ASSERT_TRUE(p.registry.setDword(Hive::users, kAna + key, "Enabled", 0).ok);
+  ASSERT_TRUE(p.registry.setDword(Hive::users, kBia + key, "Enabled", 1).ok);
+  ASSERT_TRUE(p.registry.setString(Hive::users, kBia + key, "LeaveOnWithMouse", "sim").ok);
+  ASSERT_TRUE(p.registry.setDword(Hive::users, classes + "\\x", "y", 0).ok);
+
+  applyTouchpad(p.registry);
+
+  for (const char* sid : {kAna, kBia})
+    for (const char* name : {"Enabled", "LeaveOnWithMouse"}) {
+      std::uint32_t v = 0;
+      EXPECT_TRUE(p.registry.getDword(Hive::users, sid + key, name, v).ok && v == 1) << sid << " " << name;
+    }
+  std::vector<std::string> keys;
+  p.registry.subkeys(Hive::users, classes, keys);
+  EXPECT_EQ(keys, std::vector<std::string>{"x"});
 }
 
 // ---- the large-download sweep ------------------------------------------------------------------
