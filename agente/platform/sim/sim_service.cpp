@@ -47,6 +47,9 @@ class Sessions final : public ISessions {
   }
 
   // session.json {"sid": "..."}, else the stand-in account's: the SID of the session's user.
+  // The stand-in has one session, where its helper runs.
+  std::uint32_t ownSession() override { return activeConsoleSession(); }
+
   std::string sessionUserSid(std::uint32_t session) override {
     if (session == kNoSession) return "";
     std::string sid = state_->text("session.json", "sid");
