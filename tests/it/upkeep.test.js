@@ -1,15 +1,16 @@
 'use strict';
 // Upkeep end to end with a real console and a real agent (stand-in): the large-download lock the
 // defaults put on deletes a big file from a profile's Downloads but keeps the same file in the
-// received folder, the power, time and touchpad upkeep runs, and the uninstaller's lock undo
-// leaves only the USB values behind.
+// received folder, the power, time and touchpad upkeep runs, a shell-visible lock change restarts
+// Explorer with a fresh helper after it, and the uninstaller's lock undo leaves only the USB
+// values behind.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const path = require('node:path');
 const { Professor } = require('./lib/professor');
-const { Agente, agentCfgText } = require('./lib/agente');
-const { waitForAgent } = require('./lib/panel-api');
+const { Agente, agentCfgText, HELPER_LOG } = require('./lib/agente');
+const { postJson, waitForAgent } = require('./lib/panel-api');
 const { waitUntil } = require('./lib/wait');
 
 const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices\\{53f5630d-b6bf-11d0-94f2-00a0c91efb8b}';
@@ -83,6 +84,18 @@ describe('upkeep with a real console and a real agent', () => {
     const touchpad = `${SID}\\Software\\Microsoft\\Windows\\CurrentVersion\\PrecisionTouchPad\\Status`;
     await waitUntil(async () => keyNode(await registry(), 'HKU', touchpad)?.values?.Enabled?.value === 1,
       { timeoutMs: 10000, what: 'the touchpad kept on' });
+  });
+
+  it('restarts Explorer when a lock the shell shows changes, and a fresh helper connects after it', async () => {
+    await agent.writeStandin('run-output.json', JSON.stringify({ 'tasklist.exe': '"explorer.exe","4242","Console","1","80.000 K"' }));
+    const connected = async () => ((await agent.log()).match(/auxiliar conectado/g) ?? []).length;
+    const before = await connected();
+    const items = [...(await waitForAgent(professor, id)).polItems, 'powershell'];
+    assert.equal((await postJson(professor, '/api/protecao', { items })).status, 200);
+    await agent.waitForLog(/Explorer de volta/, 15000, HELPER_LOG);
+    const kill = (await agent.journal()).find((e) => e.kind === 'run' && e.program === 'taskkill.exe');
+    assert.deepEqual(kill.args, ['/F', '/IM', 'explorer.exe', '/FI', 'SESSION eq 1']);
+    await waitUntil(async () => (await connected()) > before, { timeoutMs: 10000, what: 'a fresh helper' });
   });
 
   it('undoes every lock but the USB one, for the machine and the logged-on user, twice over', async () => {
