@@ -11,6 +11,7 @@ const path = require('node:path');
 const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText } = require('./lib/agente');
 const { postJson, waitForAgent } = require('./lib/panel-api');
+const { keyNode } = require('./lib/standin-registry');
 const { waitUntil, sleep } = require('./lib/wait');
 
 const PASSWORD = 'senha-da-escola';
@@ -18,16 +19,6 @@ const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices
 const STORE_KEY = 'SOFTWARE\\Policies\\Microsoft\\WindowsStore';
 const RULES_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\Safer\\CodeIdentifiers\\0\\Paths';
 const DEFAULTS = ['store', 'camera', 'config', 'wallpaper', 'lockscreen', 'exec', 'cmd', 'hotspot', 'bigdl', 'usb'];
-
-// A key node of the stand-in's registry.json, names compared without regard to case.
-function keyNode(registry, hive, keyPath) {
-  let node = registry[hive];
-  for (const part of keyPath.split('\\')) {
-    const keys = node?.keys ?? {};
-    node = keys[Object.keys(keys).find((k) => k.toLowerCase() === part.toLowerCase())];
-  }
-  return node;
-}
 
 function frame(kind, payload) {
   const bytes = Buffer.from(payload);

@@ -11,6 +11,7 @@ const path = require('node:path');
 const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText, HELPER_LOG } = require('./lib/agente');
 const { postJson, waitForAgent } = require('./lib/panel-api');
+const { keyNode } = require('./lib/standin-registry');
 const { waitUntil } = require('./lib/wait');
 
 const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices\\{53f5630d-b6bf-11d0-94f2-00a0c91efb8b}';
@@ -18,16 +19,6 @@ const EXPLORER_KEY = 'SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Ex
 const BIG = 120000000;
 // The stand-in's logged-on user, whose hive is loaded from the start.
 const SID = `S-1-5-21-1000-1000-1000-${1000 + process.geteuid()}`;
-
-// A key node of the stand-in's registry.json, names compared without regard to case.
-function keyNode(registry, hive, keyPath) {
-  let node = registry[hive];
-  for (const part of keyPath.split('\\')) {
-    const keys = node?.keys ?? {};
-    node = keys[Object.keys(keys).find((k) => k.toLowerCase() === part.toLowerCase())];
-  }
-  return node;
-}
 
 // A sparse file of `bytes`: it costs no disk space.
 async function sparseFile(file, bytes) {
