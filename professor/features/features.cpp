@@ -12,6 +12,7 @@
 #include "professor/features/files/files.h"
 #include "professor/features/help/help.h"
 #include "professor/features/inventory/inventory.h"
+#include "professor/features/maintenance/maintenance.h"
 #include "professor/features/network/network.h"
 #include "professor/features/notebooks/notebooks.h"
 #include "professor/features/notices/notices.h"
@@ -26,6 +27,7 @@
 #include "professor/features/share/share.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/sites/sites.h"
+#include "professor/features/support/support.h"
 #include "professor/features/wallpaper/wallpaper.h"
 #include "professor/features/windows/windows.h"
 
@@ -47,16 +49,18 @@ void registerFeatures(Kernels& kernels) {
   registerExec(context, names);
   Deliveries& uploads = registerFiles(context, names);
   registerSharedFolder(context, uploads);
+  registerMaintenance(context);  // its scripts use the files' and the remote commands' helpers
   registerReleasePassword(context);
   registerProtections(context);
   registerWallpaper(context);
-  registerNetwork(context);
+  const RegionStore& region = registerNetwork(context);
   const SiteBlocking sites = registerSites(context);
   const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
   registerInventory(context, activities);
   registerSchedules(context);
   registerProjection(context, stage, names);  // its dialog uses the activities' helpers
+  registerSupport(context, region);
 }
 
 }  // namespace tavelo::professor
