@@ -7,12 +7,16 @@
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "base/files.h"
@@ -66,6 +70,31 @@ fs::path autostartFolder() {
   return base / "autostart";
 }
 
+// Interfaces that some route leaves through a gateway (RTF_GATEWAY in the kernel's table).
+std::set<std::string> interfacesWithGateway() {
+  std::ifstream routes("/proc/net/route");
+  std::set<std::string> out;
+  std::string line;
+  std::getline(routes, line);  // the header
+  while (std::getline(routes, line)) {
+    std::istringstream fields(line);
+    std::string name, destination, gateway;
+    unsigned flags = 0;
+    if (fields >> name >> destination >> gateway >> std::hex >> flags && (flags & 0x2)) out.insert(name);
+  }
+  return out;
+}
+
+ActiveAdapter activeAdapter(const std::string& name, const IpAddress& ip) {
+  const fs::path device = fs::path("/sys/class/net") / name;
+  std::error_code ec;
+  const bool wireless = fs::exists(device / "wireless", ec);
+  std::ifstream typeFile(device / "type");
+  int type = 0;
+  typeFile >> type;
+  return {.wired = !wireless && type == 1 && fs::exists(device / "device", ec), .wireless = wireless, .ip = ip.text()};
+}
+
 class LinuxConsoleOs : public ConsoleOs {
  public:
   std::string hostName() override {
@@ -84,6 +113,28 @@ class LinuxConsoleOs : public ConsoleOs {
     }
     freeifaddrs(list);
     return out;
+  }
+
+  std::vector<ActiveAdapter> activeAdapters() override {
+    std::vector<ActiveAdapter> out;
+    auto list = adapters();
+    if (!list) return out;
+    const std::set<std::string> withGateway = interfacesWithGateway();
+    for (const NetAdapter& a : *list) {
+      if (!a.up || a.loopback || !withGateway.count(a.name)) continue;
+      for (const IpAddress& ip : a.addresses)
+        if (ip.v4) {
+          out.push_back(activeAdapter(a.name, ip));
+          break;
+        }
+    }
+    return out;
+  }
+
+  std::string systemDescription() override {
+    utsname name{};
+    if (uname(&name) != 0) return "linux";
+    return std::string(name.sysname) + " " + name.release;
   }
 
   std::string routedLocalAddress() override {

@@ -14,6 +14,7 @@
 
 #include "base/crypto.h"
 #include "base/files.h"
+#include "base/local_time.h"
 #include "base/strings.h"
 #include "professor/app/data_names.h"
 
@@ -63,11 +64,10 @@ std::string derOf(X509* cert) {
 }
 
 bool setValidity(X509* cert, std::time_t now) {
-  std::tm until{};
-  gmtime_r(&now, &until);
+  std::tm until = utcTime(now);
   until.tm_year += 10;  // ten calendar years
   return ASN1_TIME_set(X509_getm_notBefore(cert), now - 3600) &&
-         ASN1_TIME_set(X509_getm_notAfter(cert), timegm(&until));
+         ASN1_TIME_set(X509_getm_notAfter(cert), fromUtc(until));
 }
 
 bool setRandomSerial(X509* cert) {

@@ -19,7 +19,10 @@ class FakeConsoleOs : public tavelo::professor::ConsoleOs {
   std::string routed;
   std::string hostName() override { return "sala-prof"; }
   std::optional<std::vector<tavelo::professor::NetAdapter>> adapters() override { return list; }
+  std::vector<tavelo::professor::ActiveAdapter> active;
+  std::vector<tavelo::professor::ActiveAdapter> activeAdapters() override { return active; }
   std::string routedLocalAddress() override { return routed; }
+  std::string systemDescription() override { return "Windows 11 Pro 23H2 build 22631"; }
   void openBrowser(const std::string&) override {}
   std::filesystem::path desktopFolder() override { return desktop; }
   void openFolder(const std::filesystem::path& folder) override { opened.push_back(folder); }
@@ -122,6 +125,18 @@ struct Room : Base {
 };
 
 inline std::string bodyOf(const tavelo::net::HttpResponse& res) { return res.body ? *res.body : std::string(); }
+
+// Files carry permission bits on POSIX only: on Windows a file takes its folder's access rules
+// (and a secret its own, set at start), so these checks hold where the bits exist.
+#ifdef _WIN32
+inline constexpr bool kPosixModes = false;
+#else
+inline constexpr bool kPosixModes = true;
+#endif
+#define EXPECT_MODE(path, mode) \
+  if (!kPosixModes) {              \
+  } else                           \
+    EXPECT_EQ(modeOf(path), mode)
 
 // The permission bits of a file; 0 when it is missing.
 inline unsigned modeOf(const std::filesystem::path& p) {

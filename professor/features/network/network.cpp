@@ -2,6 +2,7 @@
 
 #include "professor/app/addresses.h"
 #include "professor/app/data_names.h"
+#include "professor/features/network/connection_kind.h"
 #include "professor/features/network/region.h"
 
 namespace tavelo::professor {
@@ -12,6 +13,10 @@ void registerNetwork(FeatureContext& context) {
   context.package.addLines([&region] { return regionConfigLines(region.current()); });
   context.cards.add(kCardRankNetwork, [](JsonObjectOut& o, const CardSource& c) {
     o.flag("wifi", isWifi(c.state.info.Via));
+  });
+  // Asked anew on every request: the teacher may plug in or leave the cable at any time.
+  context.panel.route("/api/rede", 0, [&os = context.os](const net::HttpRequest&) {
+    return net::HttpResponse::json(connectionKindJson(os.activeAdapters()));
   });
 }
 

@@ -1,8 +1,10 @@
 target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/connection_kind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region.cpp
 )
 list(APPEND PROFESSOR_UNIT_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/connection_kind_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_test.cpp
 )
 professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/network.js)
