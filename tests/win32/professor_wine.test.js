@@ -19,22 +19,19 @@ const { postJson, listAgents } = require('../it/lib/panel-api');
 const { assertSenhaRecord } = require('../it/lib/senha');
 const { waitUntil } = require('../it/lib/wait');
 const { WineAgent, runTool, stopWine } = require('./lib/wine-agent');
-const { professorExe, wineSandbox, startUnderWine, runOnceUnderWine, recordOpenedAddresses } = require('./lib/wine-professor');
+const { peSubsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI } = require('./lib/pe-header');
+const { Professor, runOnce } = require('../it/lib/professor');
+const { professorExe, wineSandbox, recordOpenedAddresses } = require('./lib/wine-professor');
 
 const START_MS = 60000;
 const SHOW_MS = 20000;
 const PASSWORD = 'senha da escola';
-const IMAGE_SUBSYSTEM_WINDOWS_CUI = 3;
 const BLOCK_CLASS = 'OrbelaBloqueio';
 const NOTICE_CLASS = 'OrbelaAviso';
-const WINE_DOWNLOADS = path.join(process.env.WINEPREFIX || path.join(__dirname, '../../build-win/wineprefix'),
-  'drive_c', 'users', os.userInfo().username, 'Downloads');
-
-function peSubsystem(image) {
-  const pe = image.readUInt32LE(0x3c);
-  assert.equal(image.toString('latin1', pe, pe + 4), 'PE\0\0');
-  return image.readUInt16LE(pe + 24 + 68);
-}
+const WINE_USER = path.join(process.env.WINEPREFIX || path.join(__dirname, '../../build-win/wineprefix'),
+  'drive_c', 'users', os.userInfo().username);
+const WINE_DOWNLOADS = path.join(WINE_USER, 'Downloads');
+const EXPLORER_CLASS = 'ExplorerWClass';  // Wine's explorer.exe window
 
 const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 0,
   { timeoutMs: SHOW_MS, intervalMs: 500, what: `a ${windowClass} window` });
@@ -75,7 +72,7 @@ describe('professor.exe under Wine', () => {
   });
 
   it('-senha-stdin stores only the hash of the trimmed password, makes the identity beside the program and exits 0', { timeout: START_MS }, async () => {
-    const run = await runOnceUnderWine(sandbox, { args: ['-senha-stdin'], stdin: `  ${PASSWORD} \r\n`, ports });
+    const run = await runOnce({ sandbox, args: ['-senha-stdin'], stdin: `  ${PASSWORD} \r\n`, ...ports, timeoutMs: START_MS });
     assert.equal(run.code, 0, run.stderr);
     assertSenhaRecord(await sandbox.readJson('senha.json'), PASSWORD);
     assert.ok(!(await sandbox.read('senha.json')).includes(PASSWORD));
@@ -101,7 +98,7 @@ describe('professor.exe under Wine', () => {
 
   it('serves the panel only with its key, pins the certificate it made and writes the notebook package', { timeout: START_MS }, async () => {
     const pin = fingerprint(loadCertificate(await sandbox.read('cert.pem')));
-    professor = await startUnderWine(sandbox, { ports });
+    professor = await Professor.start({ sandbox, ...ports, readyTimeoutMs: START_MS });
     assert.equal((await professor.http('GET', '/api/agents', { withKey: false })).status, 403);
     assert.equal((await professor.http('GET', '/api/agents')).status, 200);
     assert.ok(professor.stdout.includes(`Painel em ${professor.panelUrl}`), professor.stdout);
@@ -156,8 +153,20 @@ describe('professor.exe under Wine', () => {
     }
   });
 
+  it('keeps the class\'s shared folder on the Desktop and opens it in explorer.exe', { timeout: START_MS }, async () => {
+    const folder = path.join(WINE_USER, 'Desktop', 'pasta compartilhada');
+    assert.ok((await fs.stat(folder)).isDirectory(), folder);
+    const log = (await professor.log()).replaceAll('\\\\', '\\');  // the log doubles backslashes
+    assert.ok(log.includes(`Pasta compartilhada: C:\\users\\${os.userInfo().username}\\Desktop\\pasta compartilhada\n`), log);
+    assert.equal(await runTool('find_window.exe', [EXPLORER_CLASS]), 1, 'no explorer window before');
+    const res = await professor.http('GET', '/api/shared/open');
+    assert.equal(res.status, 200);
+    assert.equal(res.body, 'ok');
+    await windowShown(EXPLORER_CLASS);
+  });
+
   it('a second start with -abrir opens the running panel with its key through the system and exits 0', { timeout: START_MS }, async () => {
-    const run = await runOnceUnderWine(sandbox, { args: ['-abrir'], ports });
+    const run = await runOnce({ sandbox, args: ['-abrir'], ...ports, timeoutMs: START_MS });
     assert.equal(run.code, 0, run.stderr);
     assert.match(run.stderr, new RegExp(`painel ja esta em execucao em 127\\.0\\.0\\.1:${ports.panelPort}`));
     const opened = await waitUntil(() => fileText(openedFile), { timeoutMs: SHOW_MS, intervalMs: 250, what: 'the address opened' });
