@@ -19,14 +19,8 @@ set_target_properties(OpenSSL::SSL PROPERTIES
   INTERFACE_LINK_LIBRARIES OpenSSL::Crypto)
 
 # The console's network layer: the TLS servers over OpenSSL, as on Linux.
-add_library(tavelo_net STATIC ${tavelo_net_sources})
-target_include_directories(tavelo_net PUBLIC ${TAVELO_ROOT})
-target_compile_definitions(tavelo_net PUBLIC
-  BOOST_ASIO_SEPARATE_COMPILATION
-  BOOST_BEAST_SEPARATE_COMPILATION
-  BOOST_ASIO_NO_DEPRECATED
-)
-target_link_libraries(tavelo_net PUBLIC header_only OpenSSL::SSL ws2_32 mswsock)
+tavelo_net_library(tavelo_net ${tavelo_net_sources})
+target_link_libraries(tavelo_net PUBLIC OpenSSL::SSL)
 
 # The console's own tree; its system touches are the Windows ones (professor/app/sources.cmake).
 add_subdirectory(${TAVELO_ROOT}/professor ${CMAKE_BINARY_DIR}/professor)

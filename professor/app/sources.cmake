@@ -15,7 +15,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/adapters_win32.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shell_link_win32.cpp
   )
-  set(PROFESSOR_OS_TESTS ${CMAKE_CURRENT_LIST_DIR}/console_os_win32_test.cpp)
+  set(PROFESSOR_OS_TESTS ${CMAKE_CURRENT_LIST_DIR}/console_os_win32_test.cpp ${CMAKE_CURRENT_LIST_DIR}/secrets_win32_test.cpp)
 else()
   target_sources(professor_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/console_os_linux.cpp
