@@ -1,5 +1,6 @@
 // Micro-benchmarks of the console's hot paths under a school's worth of notebooks: a frame
-// arriving from a notebook, and the panel's notebook list. Run: build/bench/console_hot_paths
+// arriving from a notebook, the panel's notebook list, and a command to every notebook.
+// Run: build/bench/console_hot_paths
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -42,6 +43,7 @@ struct School {
   Kernels console{Options{}, dir.path(), *os, [](std::function<void()>) {}};
   std::vector<std::unique_ptr<net::WsSession>> links;
   net::HttpRequest agentsRequest;
+  net::HttpRequest commandRequest;
 
   explicit School(int notebooks) {
     registerFeatures(console);
@@ -55,6 +57,12 @@ struct School {
     agentsRequest.path = "/api/agents";
     console.panel.setKey(kPanelKey);
     agentsRequest.headers = {{"Host", console.options.panelAddress}, {"X-Painel-Chave", kPanelKey}};
+    commandRequest = agentsRequest;
+    commandRequest.method = "POST";
+    commandRequest.path = "/api/cmd";
+    commandRequest.headers.push_back({"Origin", "http://" + console.options.panelAddress});
+    commandRequest.headers.push_back({"Content-Type", "application/json"});
+    commandRequest.body = R"({"t":"cmd","c":"msg","text":"Atenção: a prova começa em cinco minutos. Guardem o material.","ids":[]})";
   }
 };
 
@@ -78,6 +86,19 @@ void apiAgents(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(apiAgents)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A notice to every notebook, through the panel's command route: parse, count, encode, queue to
+// every writer (the stand-in connections complete each write at once).
+void apiCmdToAll(benchmark::State& state) {
+  School school(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto reply = school.console.panel.handle(school.commandRequest);
+    if (reply.status != 200) state.SkipWithError(("status " + std::to_string(reply.status) + ": " + *reply.body).c_str());
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(apiCmdToAll)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

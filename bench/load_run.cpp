@@ -50,7 +50,7 @@ void sinkPhase(SinkProcess& sink, const std::string& panelKey, net::Runtime& run
   const std::int64_t idle = settledRssKb(sink.pid());
   TargetFigures f;
   {
-    Fleet fleet(runtime, Target{sink.port(), "baseline"}, planOf(o), thumb, live);
+    Fleet fleet(runtime, Target{sink.port(), "baseline", o.oneAddress}, planOf(o), thumb, live);
     PanelTabs tabs(PanelAccess{sink.panelPort(), panelKey}, o.tabs);
     f = runSteadyPhase(fleet, sink.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
     report.sinkPanel = tabs.figures();
@@ -66,7 +66,7 @@ void consolePhase(ConsoleProcess& console, net::Runtime& runtime, const RunOptio
                   const std::string& live, RunReport& report) {
   progress("the console under load");
   const std::int64_t idle = settledRssKb(console.pid());
-  Fleet fleet(runtime, Target{console.agentPort(), console.token()}, planOf(o), thumb, live);
+  Fleet fleet(runtime, Target{console.agentPort(), console.token(), o.oneAddress}, planOf(o), thumb, live);
   PanelTabs tabs(console.panel(), o.tabs);
   report.console = runSteadyPhase(fleet, console.pid(), idle, o, o.tabs > 0 ? &tabs : nullptr);
   report.panel = tabs.figures();

@@ -2,26 +2,12 @@
 // the real console, with the same traffic into a bare TLS WebSocket sink as the baseline. Prints
 // a table; exits 1 when the run found a fault (lost frames, dropped connections, errors in the
 // console's log) or could not be carried out. See bench/README.md.
-#include <sys/resource.h>
-
 #include <cstdio>
 
 #include "bench/load_run.h"
+#include "bench/open_files.h"
 #include "bench/report_table.h"
 #include "bench/stop_signal.h"
-
-namespace {
-
-// Hundreds of notebooks need more descriptors than the usual soft limit; the console and the
-// sink inherit the raised limit.
-void raiseOpenFileLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
-  limit.rlim_cur = limit.rlim_max;
-  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::perror("loadgen: setrlimit");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace tavelo::bench;

@@ -15,7 +15,7 @@ ReceivingNotebooks::ReceivingNotebooks(net::Runtime& runtime, const Target& targ
     : name_(std::move(name)), expected_(expected) {
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<std::uint32_t>(i);
-    if (auto conn = dialNotebook(runtime, target, notebookId(index), hostName(index), "arquivos"))
+    if (auto conn = dialNotebook(runtime, target, index, "arquivos"))
       connections_.push_back(std::move(conn));
   }
   for (const auto& conn : connections_) threads_.emplace_back([this, conn] { readAll(*conn); });

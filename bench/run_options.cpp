@@ -39,6 +39,7 @@ RunOptions parseRunOptions(int argc, char** argv) {
   flags.addString("senders", &senders, "threads pacing the notebooks' messages");
   flags.addBool("storm", &o.storm, "after the window, every notebook drops and reconnects at once");
   flags.addBool("baseline", &o.baseline, "measure the same traffic into the TLS sink first");
+  flags.addBool("nat", &o.oneAddress, "every notebook dials from 127.0.0.1, as a lab behind one NAT address");
   flags.addBool("keep", &o.keep, "keep the scratch directory with the console's data and output");
   flags.addString("console", &console, "the console executable");
   flags.addString("sink", &sink, "the ws_sink executable");

@@ -19,6 +19,7 @@ struct RunOptions {
   bool storm = false;   // after the window: every notebook drops and reconnects at once
   bool baseline = true;  // the same traffic into the TLS sink first
   bool keep = false;     // keep the scratch directory (console data and output)
+  bool oneAddress = false;  // every notebook from 127.0.0.1, a lab behind one NAT address
   std::filesystem::path console;
   std::filesystem::path sink;
 };

@@ -46,7 +46,7 @@ class ReadingRoom {
  public:
   ReadingRoom(net::Runtime& runtime, const Target& target, int count) {
     for (int i = 0; i < count; ++i) {
-      auto conn = dialNotebook(runtime, target, notebookId(std::uint32_t(i)), hostName(std::uint32_t(i)), "relay");
+      auto conn = dialNotebook(runtime, target, std::uint32_t(i), "relay");
       if (!conn) continue;
       connections_.push_back(conn);
       readers_.emplace_back([this, conn] { readAll(*conn); });

@@ -50,17 +50,22 @@ bool SimNotebook::connected() const {
   return conn_ != nullptr;
 }
 
-std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, const std::string& id,
-                                                      const std::string& host, const std::string& phase) {
+std::string sourceAddress(std::uint32_t index) {
+  return "127.16." + std::to_string(index / 250 % 256) + "." + std::to_string(index % 250 + 1);
+}
+
+std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, std::uint32_t index,
+                                                      const std::string& phase) {
   net::WsClientOptions options;
   options.host = "127.0.0.1";
+  if (!target.oneAddress) options.localAddress = sourceAddress(index);
   options.port = target.port;
   options.target = "/agent?token=" + target.token;
   options.handshakeLimit = kHandshakeLimit;
   options.maxMessage = kReadCap;
   net::DialResult dialed = net::dial(runtime, options);
   if (!dialed.connection) return nullptr;
-  if (dialed.connection->write(proto::encode(helloOf(id, host, phase)), net::MessageKind::text, kWriteLimit)) {
+  if (dialed.connection->write(proto::encode(helloOf(notebookId(index), hostName(index), phase)), net::MessageKind::text, kWriteLimit)) {
     dialed.connection->close();
     return nullptr;
   }
@@ -68,7 +73,7 @@ std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, con
 }
 
 bool SimNotebook::connect(net::Runtime& runtime, const Target& target, const std::string& phase) {
-  auto conn = dialNotebook(runtime, target, id_, host_, phase);
+  auto conn = dialNotebook(runtime, target, index_, phase);
   if (!conn) return false;
   std::lock_guard lock(mu_);
   conn_ = std::move(conn);

@@ -18,18 +18,24 @@ namespace tavelo::bench {
 struct Target {
   std::uint16_t port = 0;
   std::string token;
+  // Every notebook dials from 127.0.0.1, as a lab behind one NAT address does; otherwise each
+  // dials from its own loopback address, as notebooks on a school network do.
+  bool oneAddress = false;
 };
 
 // The identity of notebook number `index`, the same in every run.
 std::string notebookId(std::uint32_t index);
 std::string hostName(std::uint32_t index);
+// The loopback address notebook number `index` dials from when notebooks have addresses of their
+// own: one of 127.16.0.1 … 127.16.255.250, which Linux routes to the loopback interface.
+std::string sourceAddress(std::uint32_t index);
 // The hello a real agent sends; `phase` stands in its user name.
 proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase);
 
-// A notebook's connection that has said hello with `phase` as its user name; null when the dial or
-// the hello failed.
-std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, const std::string& id,
-                                                      const std::string& host, const std::string& phase);
+// Notebook number `index`'s connection that has said hello with `phase` as its user name; null
+// when the dial or the hello failed.
+std::shared_ptr<net::WsClientConnection> dialNotebook(net::Runtime& runtime, const Target& target, std::uint32_t index,
+                                                      const std::string& phase);
 
 enum class SendOutcome { sent, offline, dropped, closedOnPurpose };
 

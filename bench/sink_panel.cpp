@@ -2,6 +2,7 @@
 
 #include "base/url.h"
 #include "bench/sink_push.h"
+#include "proto/msg.h"
 
 namespace tavelo::bench {
 
@@ -10,6 +11,8 @@ constexpr std::string_view kAgentsPath = "/api/agents";
 constexpr std::string_view kFramePath = "/api/frame";
 constexpr std::string_view kSharePath = "/api/share";
 constexpr std::string_view kSendPath = "/api/send";
+constexpr std::string_view kCmdPath = "/api/cmd";
+constexpr std::size_t kCmdBodyLimit = 65536;  // the console's
 constexpr std::size_t kShareBodyLimit = 8388608;  // the console's
 constexpr std::size_t kSendBodyLimit = 209715200;  // the console's
 constexpr char kWindowFrameKind = 5;
@@ -21,6 +24,7 @@ FixedPanel::FixedPanel(std::string agentsReply, std::string frameReply, SinkRela
 
 std::size_t FixedPanel::bodyLimit(std::string_view path) const {
   if (path == kSharePath) return kShareBodyLimit;
+  if (path == kCmdPath) return kCmdBodyLimit;
   return path == kSendPath ? kSendBodyLimit : 0;
 }
 
@@ -41,6 +45,15 @@ net::HttpResponse FixedPanel::handle(const net::HttpRequest& request) {
     message->push_back(kWindowFrameKind);
     message->append(request.body);
     res = net::HttpResponse::text(200, std::to_string(relay_.relay(message)));
+  } else if (request.path == kCmdPath && request.method == "POST") {
+    // The least a console must do with a command: read it, and write it once to every notebook.
+    auto msg = proto::decode(request.body);
+    if (!msg) {
+      res = net::HttpResponse::text(400, "json invalido");
+    } else {
+      auto encoded = std::make_shared<const std::string>(proto::encode(*msg));
+      res = net::HttpResponse::text(200, std::to_string(relay_.relay(encoded, net::MessageKind::text)));
+    }
   } else if (request.path == kSendPath && request.method == "POST") {
     auto data = std::make_shared<const std::string>(std::move(request.body));
     const std::string name = queryParam(request.query, "name").value_or("arquivo");

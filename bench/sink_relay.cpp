@@ -28,10 +28,10 @@ std::vector<ClaimedConnection> SinkRelay::claimIdle() {
   return claimed;
 }
 
-int SinkRelay::relay(const std::shared_ptr<const std::string>& message) {
+int SinkRelay::relay(const std::shared_ptr<const std::string>& message, net::MessageKind kind) {
   const auto claimed = claimIdle();
   for (const ClaimedConnection& peer : claimed)
-    peer.connection->writeAsync(message, net::MessageKind::binary, kFrameWriteLimit,
+    peer.connection->writeAsync(message, kind, kFrameWriteLimit,
                                 [busy = peer.busy](std::error_code) { busy->store(false); });
   return static_cast<int>(claimed.size());
 }

@@ -22,7 +22,7 @@ class SinkRelay {
  public:
   void add(std::shared_ptr<net::WsConnection> connection);
   // Starts writing `message` to every idle connection; the number it went to.
-  int relay(const std::shared_ptr<const std::string>& message);
+  int relay(const std::shared_ptr<const std::string>& message, net::MessageKind kind = net::MessageKind::binary);
   // Every open connection that was idle, now marked busy: one writer at a time per connection.
   std::vector<ClaimedConnection> claimIdle();
 

@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kWriteLimit{8000};  // the agent's
 }  // namespace
 
 UploadingNotebook::UploadingNotebook(net::Runtime& runtime, const Target& target)
-    : conn_(dialNotebook(runtime, target, notebookId(0), hostName(0), "entrega")) {
+    : conn_(dialNotebook(runtime, target, 0, "entrega")) {
   if (conn_) reader_ = std::thread([this] { readAll(); });
 }
 

@@ -59,6 +59,25 @@ std::optional<asio::ip::address> ipLiteral(const std::string& host) {
 // Note: no temporaries with destructors inside co_await expressions in these coroutines (GCC 12
 // mishandles them). Each step returns false after failing the dial.
 
+// Connects from one local address to the first resolved endpoint of its family (a bound socket
+// cannot be reopened for the next endpoint, as the range form of async_connect does).
+awaitable<boost::system::error_code> connectFrom(WsConn& c, const std::string& localAddress,
+                                                 const Tcp::resolver::results_type& endpoints) {
+  boost::system::error_code ec;
+  const auto local = asio::ip::make_address(localAddress, ec);
+  if (ec) co_return ec;
+  for (const auto& entry : endpoints) {
+    const Tcp::endpoint remote = entry.endpoint();
+    if (remote.address().is_v4() != local.is_v4()) continue;
+    c.socket().open(remote.protocol(), ec);
+    if (!ec) c.socket().bind(Tcp::endpoint(local, 0), ec);
+    if (ec) co_return ec;
+    auto [cec] = co_await c.socket().async_connect(remote, kAwait);
+    co_return cec;
+  }
+  co_return asio::error::address_family_not_supported;
+}
+
 // Step 1: resolve and connect, trying each address until the deadline closes the connection.
 awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
   c.resolver.emplace(c.strand);
@@ -70,10 +89,16 @@ awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
     failDial(c, ds, toStd(rec ? rec : asio::error::operation_aborted), {});
     co_return false;
   }
-  const auto stillOpen = [conn = &c](const boost::system::error_code&, const Tcp::endpoint&) {
-    return !conn->isClosed();
-  };
-  auto [cec, ep] = co_await asio::async_connect(c.socket(), endpoints, stillOpen, kAwait);
+  boost::system::error_code cec;
+  if (o.localAddress.empty()) {
+    const auto stillOpen = [conn = &c](const boost::system::error_code&, const Tcp::endpoint&) {
+      return !conn->isClosed();
+    };
+    auto [ec, ep] = co_await asio::async_connect(c.socket(), endpoints, stillOpen, kAwait);
+    cec = ec;
+  } else {
+    cec = co_await connectFrom(c, o.localAddress, endpoints);
+  }
   if (cec || c.isClosed()) {
     failDial(c, ds, toStd(cec ? cec : asio::error::operation_aborted), {});
     co_return false;

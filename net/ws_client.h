@@ -25,6 +25,9 @@ struct WsClientOptions {
   // none). Returns an error text to refuse the connection before any upgrade request is sent.
   std::function<std::optional<std::string>(std::string_view der)> checkPeer;
   std::size_t maxMessage = 0;  // 0: no cap
+  // The local address to dial from (an IP literal), when the route's own choice will not do;
+  // empty: the system chooses.
+  std::string localAddress;
 };
 
 struct DialResult;

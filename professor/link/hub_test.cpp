@@ -171,17 +171,24 @@ TEST(AgentHubHello, NewIdentifiersFromOneAddressAreLimitedButKnownOnesReturn) {
     std::snprintf(id, sizeof id, "%032x", i);
     return std::string(R"({"t":"hello","id":")") + id + R"("})";
   };
-  for (int i = 0; i < kNewIdsPerMinute; ++i) {
+  for (int i = 0; i < kNewIdsFirstAllowance; ++i) {
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, helloOf(i)));
   }
-  auto refused = f.connect();
-  EXPECT_FALSE(HubFixture::say(refused, helloOf(kNewIdsPerMinute)));
+  // The allowance refills by one a second while the test runs: a refusal comes within a few.
+  int next = kNewIdsFirstAllowance;
+  bool refused = false;
+  for (; next < kNewIdsFirstAllowance + 10 && !refused; ++next) {
+    auto link = f.connect();
+    refused = !HubFixture::say(link, helloOf(next));
+  }
+  ASSERT_TRUE(refused);
+  const std::size_t registered = f.registry.all().size();
   auto known = f.connect();
   EXPECT_TRUE(HubFixture::say(known, helloOf(0)));
   auto elsewhere = f.connect("10.0.0.10");
-  EXPECT_TRUE(HubFixture::say(elsewhere, helloOf(kNewIdsPerMinute)));
-  EXPECT_EQ(f.registry.all().size(), static_cast<std::size_t>(kNewIdsPerMinute + 1));
+  EXPECT_TRUE(HubFixture::say(elsewhere, helloOf(next)));
+  EXPECT_EQ(f.registry.all().size(), registered + 1);
 }
 
 TEST(AgentHubLeave, CleanUpsRunOnlyWhenTheCurrentConnectionLeaves) {

@@ -50,11 +50,14 @@ std::shared_ptr<NotebookWriter> Agent::currentWriter() {
   return current;
 }
 
-std::error_code Agent::send(const proto::Msg& msg) {
+EncodedMsg encodeOnce(const proto::Msg& msg) { return std::make_shared<const std::string>(proto::encode(msg)); }
+
+std::error_code Agent::send(const proto::Msg& msg) { return send(encodeOnce(msg)); }
+
+std::error_code Agent::send(EncodedMsg encoded) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  auto text = std::make_shared<const std::string>(proto::encode(msg));
-  if (!writer->send(Outgoing{std::move(text), net::MessageKind::text, kSendLimit})) return SendError::busy;
+  if (!writer->send(Outgoing{std::move(encoded), net::MessageKind::text, kSendLimit})) return SendError::busy;
   return {};
 }
 

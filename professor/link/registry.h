@@ -47,6 +47,10 @@ const std::error_category& sendCategory();
 enum class SendError { offline = 1, busy = 2 };
 std::error_code make_error_code(SendError e);
 
+// A text message encoded once, so that every notebook it goes to queues the same bytes.
+using EncodedMsg = std::shared_ptr<const std::string>;
+EncodedMsg encodeOnce(const proto::Msg& msg);
+
 class Agent {
  public:
   explicit Agent(std::string id) : id_(std::move(id)) {}
@@ -62,6 +66,7 @@ class Agent {
   // Queues one text message for the notebook's writer and returns at once (the notebook then
   // counts as reached). SendError::offline when there is no connection, busy when its queue is full.
   std::error_code send(const proto::Msg& msg);
+  std::error_code send(EncodedMsg encoded);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
                            std::function<void(std::error_code)> onFinished = {});

@@ -14,7 +14,7 @@ const KiB = 1024;
 const MiB = 1024 * KiB;
 const FIELD_CAP = 256;
 const PROBE_LIMIT_MS = 1500;
-const NEW_IDS_PER_MINUTE = 60;
+const NEW_IDS_FIRST_ALLOWANCE = 1000;
 const JPEG = (label) => Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.from(label), Buffer.from([0xff, 0xd9])]);
 
 // A text message of exactly `size` bytes of the given type, padded inside its text field.
@@ -210,19 +210,23 @@ describe('hostile notebooks', () => {
       });
     }
 
-    it('limits new identifiers per address to a minute\'s worth, and lets known ones and other addresses in', async () => {
+    it('lets a whole lab of new identifiers in from one address, then limits them, and lets known ones and other addresses in', async () => {
       const from = '127.0.0.3';
       const flood = [];
-      for (let batch = 0; batch < 7; batch++) {
-        const nbs = await Promise.all(Array.from({ length: 10 }, () => rawNotebook({ from, name: 'INUNDA' })));
+      const started = Date.now();
+      for (let batch = 0; batch < 11; batch++) {
+        const nbs = await Promise.all(Array.from({ length: 100 }, () => rawNotebook({ from, name: 'INUNDA' })));
         nbs.forEach((nb) => nb.hello());
         flood.push(...nbs);
         await probe(professor);
       }
-      const refused = flood.length - NEW_IDS_PER_MINUTE;
-      await waitUntil(() => flood.filter((nb) => !nb.isOpen).length === refused, { what: `${refused} refused hellos` });
+      await waitUntil(() => flood.some((nb) => !nb.isOpen), { what: 'a refused hello' });
+      // The allowance refills by one identifier a second while the flood runs.
+      const refillAtMost = Math.ceil((Date.now() - started) / 1000) + 1;
       const listed = (await probe(professor)).filter((a) => a.host === 'INUNDA');
-      assert.equal(listed.length, NEW_IDS_PER_MINUTE);
+      assert.ok(listed.length >= NEW_IDS_FIRST_ALLOWANCE && listed.length <= NEW_IDS_FIRST_ALLOWANCE + refillAtMost,
+        `${listed.length} listed`);
+      await waitUntil(() => flood.filter((nb) => !nb.isOpen).length === flood.length - listed.length, { what: 'every other hello refused' });
       assert.equal(countLog(await professor.log(), `hello recusado de ${from}: identificadores novos demais`), 1);
 
       const known = flood.find((nb) => nb.isOpen);

@@ -32,8 +32,9 @@ std::pair<std::vector<AgentPtr>, int> ActivityRoom::currentTargets(const std::ve
 
 std::vector<std::string> ActivityRoom::sendEach(const std::vector<AgentPtr>& agents, const proto::Msg& msg) {
   std::vector<std::string> reached;
+  const EncodedMsg encoded = encodeOnce(msg);
   for (const AgentPtr& agent : agents)
-    if (!agent->send(msg)) reached.push_back(agent->id());
+    if (!agent->send(encoded)) reached.push_back(agent->id());
   return reached;
 }
 
