@@ -17,7 +17,7 @@ namespace {
 // The stand-in desktop with lines of glyph-sized strokes in its windows: flat colour alone would
 // flatter the encoder, a real screen carries text.
 Image screenPicture() {
-  Image img = sim::standinDesktop("SALA1-PC01", Rect{0, 0, 1920, 1080});
+  Image img = sim::standinDesktop(sim::DesktopScene{.computerName = "SALA1-PC01"}, Rect{0, 0, 1920, 1080});
   for (int y = 120; y < 1000; y += 18)
     for (int x = 100; x < 1800; ++x) {
       if (((x * 7919) ^ (y * 104729)) % 5 > 1) continue;  // glyph-like gaps

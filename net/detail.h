@@ -71,6 +71,7 @@ std::error_code openListener(Tcp::acceptor& acceptor, const std::string& address
 
 // The peer's address text; IPv4-mapped IPv6 addresses are written as plain IPv4.
 std::string remoteIpOf(const Tcp::socket& socket);
+std::string localIpOf(const Tcp::socket& socket);
 
 // Accept errors after which accepting may go on after a short pause (descriptor exhaustion, a
 // peer that gave up before the accept completed).

@@ -167,15 +167,28 @@ std::error_code openListener(Tcp::acceptor& acceptor, const std::string& address
   return toStd(bindAndListen(acceptor, Tcp::endpoint(asio::ip::address_v4::any(), ep.port()), false));
 }
 
-std::string remoteIpOf(const Tcp::socket& socket) {
-  boost::system::error_code ec;
-  auto ep = socket.remote_endpoint(ec);
-  if (ec) return {};
-  auto addr = ep.address();
+namespace {
+
+// An IPv4 peer of a dual-stack socket shows as its plain dotted address.
+std::string addressText(const asio::ip::address& addr) {
   if (addr.is_v6() && addr.to_v6().is_v4_mapped()) {
     return asio::ip::make_address_v4(asio::ip::v4_mapped, addr.to_v6()).to_string();
   }
   return addr.to_string();
+}
+
+}  // namespace
+
+std::string remoteIpOf(const Tcp::socket& socket) {
+  boost::system::error_code ec;
+  auto ep = socket.remote_endpoint(ec);
+  return ec ? std::string() : addressText(ep.address());
+}
+
+std::string localIpOf(const Tcp::socket& socket) {
+  boost::system::error_code ec;
+  auto ep = socket.local_endpoint(ec);
+  return ec ? std::string() : addressText(ep.address());
 }
 
 bool isTransientAcceptError(const boost::system::error_code& ec) {

@@ -59,19 +59,39 @@ std::optional<asio::ip::address> ipLiteral(const std::string& host) {
 // Note: no temporaries with destructors inside co_await expressions in these coroutines (GCC 12
 // mishandles them). Each step returns false after failing the dial.
 
-// Connects from one local address to the first resolved endpoint of its family (a bound socket
-// cannot be reopened for the next endpoint, as the range form of async_connect does).
-awaitable<boost::system::error_code> connectFrom(WsConn& c, const std::string& localAddress,
-                                                 const Tcp::resolver::results_type& endpoints) {
+#ifndef IP_UNICAST_IF
+#define IP_UNICAST_IF 50  // Linux's number; Windows headers define their own (31)
+#endif
+
+// Makes the socket's IPv4 traffic leave through one interface, whatever the routes say.
+boost::system::error_code bindToInterface(Tcp::socket& socket, std::uint32_t index) {
+  // The option takes the index in network byte order, on Windows as on Linux.
+  const auto value = static_cast<int>(asio::detail::socket_ops::host_to_network_long(index));
   boost::system::error_code ec;
-  const auto local = asio::ip::make_address(localAddress, ec);
-  if (ec) co_return ec;
+  socket.set_option(asio::detail::socket_option::integer<IPPROTO_IP, IP_UNICAST_IF>(value), ec);
+  return ec;
+}
+
+// Opens the socket for one endpoint, with the local address and interface the options ask for.
+boost::system::error_code prepareSocket(Tcp::socket& socket, const WsClientOptions& o, const Tcp::endpoint& remote) {
+  boost::system::error_code ec;
+  socket.open(remote.protocol(), ec);
+  if (!ec && !o.localAddress.empty()) {
+    const auto local = asio::ip::make_address(o.localAddress, ec);
+    if (!ec) socket.bind(Tcp::endpoint(local, 0), ec);
+  }
+  if (!ec && o.bindInterface != 0) ec = bindToInterface(socket, o.bindInterface);
+  return ec;
+}
+
+// Connects a prepared socket to the first resolved IPv4 endpoint (a bound socket cannot be
+// reopened for the next endpoint, as the range form of async_connect does).
+awaitable<boost::system::error_code> connectPrepared(WsConn& c, const WsClientOptions& o,
+                                                     const Tcp::resolver::results_type& endpoints) {
   for (const auto& entry : endpoints) {
     const Tcp::endpoint remote = entry.endpoint();
-    if (remote.address().is_v4() != local.is_v4()) continue;
-    c.socket().open(remote.protocol(), ec);
-    if (!ec) c.socket().bind(Tcp::endpoint(local, 0), ec);
-    if (ec) co_return ec;
+    if (!remote.address().is_v4()) continue;
+    if (auto ec = prepareSocket(c.socket(), o, remote)) co_return ec;
     auto [cec] = co_await c.socket().async_connect(remote, kAwait);
     co_return cec;
   }
@@ -90,14 +110,14 @@ awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
     co_return false;
   }
   boost::system::error_code cec;
-  if (o.localAddress.empty()) {
+  if (o.localAddress.empty() && o.bindInterface == 0) {
     const auto stillOpen = [conn = &c](const boost::system::error_code&, const Tcp::endpoint&) {
       return !conn->isClosed();
     };
     auto [ec, ep] = co_await asio::async_connect(c.socket(), endpoints, stillOpen, kAwait);
     cec = ec;
   } else {
-    cec = co_await connectFrom(c, o.localAddress, endpoints);
+    cec = co_await connectPrepared(c, o, endpoints);
   }
   if (cec || c.isClosed()) {
     failDial(c, ds, toStd(cec ? cec : asio::error::operation_aborted), {});
@@ -106,6 +126,7 @@ awaitable<bool> connectTcp(WsConn& c, const WsClientOptions& o, DialState& ds) {
   boost::system::error_code ignored;
   c.socket().set_option(Tcp::no_delay(true), ignored);
   c.remoteIp_ = remoteIpOf(c.socket());
+  ds.result.localIp = localIpOf(c.socket());
   co_return true;
 }
 
@@ -161,9 +182,18 @@ awaitable<bool> upgradeToWebSocket(WsConn& c, const WsClientOptions& o, DialStat
 awaitable<void> dialFlow(std::shared_ptr<WsConn> c, WsClientOptions o,
                          std::shared_ptr<DialState> ds) {
   try {
-    c->deadline.expireAfter(o.handshakeLimit);  // one deadline for every step of the dial
+    // One deadline for every step of the dial, shorter for the TCP connect when asked.
+    const auto until = deadlineAfter(o.handshakeLimit);
+    const bool shortConnect = o.connectLimit.count() > 0 && o.connectLimit < o.handshakeLimit;
+    c->deadline.expireAt(shortConnect ? deadlineAfter(o.connectLimit) : until);
     if (!co_await connectTcp(*c, o, *ds)) co_return;
+    if (shortConnect) c->deadline.expireAt(until);
     if (!co_await secureChannel(*c, o, *ds)) co_return;
+    if (o.tlsOnly) {
+      c->closeNow();
+      ds->finish(nullptr, std::error_code(), std::string());
+      co_return;
+    }
     if (!co_await upgradeToWebSocket(*c, o, *ds)) co_return;
     c->deadline.disarm();
     ds->finish(c, std::error_code(), std::string());

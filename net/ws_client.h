@@ -28,6 +28,13 @@ struct WsClientOptions {
   // The local address to dial from (an IP literal), when the route's own choice will not do;
   // empty: the system chooses.
   std::string localAddress;
+  // The network interface an IPv4 connection must leave through (its index); 0: the routes choose.
+  std::uint32_t bindInterface = 0;
+  // A shorter limit for the TCP connect alone, within handshakeLimit; 0: handshakeLimit only.
+  std::chrono::milliseconds connectLimit{0};
+  // Ends the dial after the TLS handshake and checkPeer, sending nothing: a probe of who answers.
+  // Success then leaves `connection` empty with no error.
+  bool tlsOnly = false;
 };
 
 struct DialResult;
@@ -44,6 +51,7 @@ struct DialResult {
   std::shared_ptr<WsClientConnection> connection;
   std::error_code error;
   std::string errorText;  // the refusal from checkPeer, or a description of `error`
+  std::string localIp;    // the address the connection left from, once connected
 };
 
 // Blocks until connected, refused or failed (bounded by handshakeLimit). Must not be called on an

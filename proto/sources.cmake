@@ -19,5 +19,6 @@ set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sites.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wallpaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )

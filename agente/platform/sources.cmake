@@ -1,6 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 set(AGENTE_PLATFORM_COMMON ${dir}/registry_path.cpp ${dir}/system_clock.cpp)
 set(AGENTE_PLATFORM_SIM
+  ${dir}/sim/desktop_picture.cpp
+  ${dir}/sim/desktop_scene.cpp
   ${dir}/sim/journal.cpp
   ${dir}/sim/posix_child.cpp
   ${dir}/sim/registry_tree.cpp
@@ -20,6 +22,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/sim_service.cpp
   ${dir}/sim/sim_ui.cpp
   ${dir}/sim/sim_ui_window.cpp
+  ${dir}/sim/sim_wallpaper.cpp
   ${dir}/sim/spawn.cpp
   ${dir}/sim/state_dir.cpp
 )

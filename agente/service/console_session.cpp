@@ -1,6 +1,7 @@
 // The console connection: the reconnecting loop, the life of one connection, and what becomes of
 // each message read from it.
 #include "agente/service/service.h"
+#include "agente/service/console_search.h"
 #include "agente/service/identity.h"
 #include "agente/service/reconnect.h"
 #include "base/crypto.h"
@@ -14,6 +15,9 @@ namespace tavelo::agente {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kProbeLimit{700};    // TCP connect and TLS handshake together
+constexpr std::chrono::milliseconds kConnectLimit{6000};  // the console connection's TCP connect
 
 // Accepts only the certificate whose fingerprint the configuration pins.
 std::optional<std::string> pinCheck(const std::string& fingerprint, std::string_view der) {
@@ -41,11 +45,35 @@ void Service::wsLoop(std::stop_token stop) {
     logging::logf("desconectado do professor: %s", end.error.c_str());
     if (end.connected) schedule.connected();
     const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started);
-    // Searching for a console that moved arrives with the network search; until then the
-    // loop keeps trying the address it has.
-    (void)schedule.sessionEnded(lasted, SteadyClock::now());
+    if (schedule.sessionEnded(lasted, SteadyClock::now())) {
+      const std::string found = searchForConsole(stop);
+      if (!found.empty() && found != cfg_.server) {
+        logging::logf("professor encontrado em %s (antes: %s)", found.c_str(), cfg_.server.c_str());
+        cfg_.server = found;
+        addresses_.saveLastServer(addresses_.cfgOrig(), found);
+        schedule.found();
+      }
+    }
     if (!p_.clock.sleepOrStop(stop, schedule.nextWait())) return;
   }
+}
+
+bool Service::probeConsole(const std::string& address) {
+  net::WsClientOptions options;
+  if (!splitServer(address, options.host, options.port) || !p_.net.mayConnect(options.host)) return false;
+  options.handshakeLimit = kProbeLimit;
+  options.tlsOnly = true;
+  options.checkPeer = [fp = cfg_.fingerprint](std::string_view der) { return pinCheck(fp, der); };
+  const net::DialResult probed = net::dial(runtime_, options);
+  return !probed.error;
+}
+
+std::string Service::searchForConsole(std::stop_token stop) {
+  SearchInputs in{cfg_.server, addresses_.cfgOrig(), cfg_.host, addresses_.lastLines(), addresses_.extraList(),
+                  p_.net.adapters().value_or(std::vector<Adapter>{})};
+  SearchTools tools{[this](const std::string& name) { return p_.net.resolveIpv4(name); },
+                    [this](const std::string& address) { return probeConsole(address); }};
+  return discover(in, tools, stop);
 }
 
 proto::Msg Service::buildHello() {
@@ -82,16 +110,39 @@ void Service::heartbeat(std::stop_token stop, std::shared_ptr<net::WsClientConne
     if (wsJSON(*conn, hb)) return;
 }
 
+// The console's address as an IP the agent may connect to: a name is resolved through the
+// platform; empty when there is none.
+std::string Service::consoleIp(const std::string& host) {
+  const bool literal = prefixOf(host) || host.find(':') != std::string::npos;  // IPv4 or IPv6
+  if (literal) return p_.net.mayConnect(host) ? host : std::string();
+  for (const std::string& ip : p_.net.resolveIpv4(host))
+    if (p_.net.mayConnect(ip)) return ip;
+  return {};
+}
+
 Service::SessionEnd Service::session(std::stop_token stop) {
   net::WsClientOptions options;
   if (!splitServer(cfg_.server, options.host, options.port)) return {"endereco invalido: " + cfg_.server, false};
+  const std::string configuredHost = options.host;
+  options.host = consoleIp(configuredHost);
+  if (options.host.empty()) return {"endereco do professor nao encontrado ou fora do alcance: " + cfg_.server, false};
   options.target = "/agent?token=" + escapeQueryComponent(cfg_.token);
   options.checkPeer = [fp = cfg_.fingerprint](std::string_view der) { return pinCheck(fp, der); };
+  options.connectLimit = kConnectLimit;
+  const std::vector<Adapter> adapters = p_.net.adapters().value_or(std::vector<Adapter>{});
+  const std::vector<AdapterCandidate> candidates = dialCandidates(adapters);
+  const std::uint32_t through = adapterChoice_.interfaceFor(candidates);
+  if (prefixOf(options.host)) options.bindInterface = through;  // the binding is for IPv4
   net::DialResult dialed = net::dial(runtime_, options);
-  if (!dialed.connection) return {dialed.errorText.empty() ? dialed.error.message() : dialed.errorText, false};
+  if (!dialed.connection) {
+    adapterChoice_.failed(candidates);
+    return {dialed.errorText.empty() ? dialed.error.message() : dialed.errorText, false};
+  }
   auto conn = dialed.connection;
 
-  if (auto ec = wsJSON(*conn, buildHello())) {
+  proto::Msg hello = buildHello();
+  hello.Via = ifaceOf(dialed.localIp, adapters);
+  if (auto ec = wsJSON(*conn, hello)) {
     conn->close();
     return {ec.message(), false};
   }

@@ -1,6 +1,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND AGENTE_PORTABLE
+  ${dir}/adapter_choice.cpp
   ${dir}/addresses.cpp
+  ${dir}/console_search.cpp
   ${dir}/config.cpp
   ${dir}/helper_frames.cpp
   ${dir}/identity.cpp
@@ -16,4 +18,4 @@ list(APPEND AGENTE_LINKED
   ${dir}/local_channel.cpp
   ${dir}/service.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/adapter_choice_test.cpp ${dir}/tests/console_search_test.cpp ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

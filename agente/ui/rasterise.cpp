@@ -1,10 +1,8 @@
 #include "agente/ui/rasterise.h"
 
 #include <algorithm>
-#include <functional>
 
-#include "agente/ui/text_measurer.h"
-#include "base/utf8.h"
+#include "agente/ui/font_measurer.h"
 
 namespace tavelo::agente::ui {
 
@@ -14,13 +12,19 @@ struct Target {
   Image& image;
   int ox, oy, alpha;
 
-  void put(int x, int y, Color c) {
+  // `weight` (0..255) scales the opacity, for anti-aliased edges.
+  void put(int x, int y, Color c, int weight = 255) {
     x += ox;
     y += oy;
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
     auto* p = image.pixel(x, y);
+    const int a = alpha * weight / 255;
+    if (a >= 255) {
+      p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = 255;
+      return;
+    }
     auto mix = [&](std::uint8_t under, std::uint8_t over) {
-      return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha)) / 255);
+      return static_cast<std::uint8_t>((over * a + under * (255 - a)) / 255);
     };
     p[0] = mix(p[0], c.b);
     p[1] = mix(p[1], c.g);
@@ -29,7 +33,8 @@ struct Target {
   }
 
   // Pixels of [l, r) × [t, b) for which `inside` holds.
-  void fill(int l, int t, int r, int b, Color c, const std::function<bool(int, int)>& inside) {
+  template <class Inside>
+  void fill(int l, int t, int r, int b, Color c, const Inside& inside) {
     l = std::max(l, -ox);
     t = std::max(t, -oy);
     r = std::min(r, image.width - ox);
@@ -37,6 +42,15 @@ struct Target {
     for (int y = t; y < b; ++y)
       for (int x = l; x < r; ++x)
         if (inside(x, y)) put(x, y, c);
+  }
+
+  // The glyph's coverage at (left, top), only inside `clip`.
+  void blend(const Glyph& g, int left, int top, Color c, const Rect& clip) {
+    const int l = std::max({left, clip.left, -ox}), r = std::min({left + g.width, clip.right, image.width - ox});
+    const int t = std::max({top, clip.top, -oy}), b = std::min({top + g.height, clip.bottom, image.height - oy});
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x)
+        if (const int w = g.coverage[std::size_t(y - top) * g.width + (x - left)]) put(x, y, c, w);
   }
 };
 
@@ -62,25 +76,31 @@ void circle(Target& to, const DrawOp& op) {
   to.fill(b.left, b.top, b.right + 1, b.bottom + 1, op.color, [&](int x, int y) { return inEllipse(x, y, cx, cy, r, r); });
 }
 
-void text(Target& to, const DrawOp& op) {
-  const Rect& b = op.box;
-  const int advance = FixedMeasurer::advance(op.font), lineHeight = FixedMeasurer::lineHeight(op.font);
-  const auto lines = FixedMeasurer::lines(op.text, b.width(), op.font, op.flags);
-  int y = b.top;
-  if (op.flags & kVCenter) y += (b.height() - static_cast<int>(lines.size()) * lineHeight) / 2;
-  for (const auto& line : lines) {
-    if (y + lineHeight > b.bottom && y > b.top) break;  // what does not fit is cut
-    const int width = static_cast<int>(countCodePoints(line)) * advance;
-    int x = (op.flags & kCenter) ? b.left + (b.width() - width) / 2 : b.left;
-    for (std::size_t i = 0; i < line.size();) {
-      std::size_t n = std::max<std::size_t>(1, utf8SequenceLength(line, i));
-      if (line[i] != ' ') to.fill(x + 1, y + op.font.h / 5, x + advance - 1, y + op.font.h, op.color, [&](int cx, int cy) {
-        return cx >= b.left && cx < b.right && cy >= b.top && cy < b.bottom;
-      });
+bool inBox(const Rect& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }
+
+// Today's stand-in without a font: one block per character, at FixedMeasurer's advance.
+void blockText(Target& to, const DrawOp& op) {
+  const int advance = FixedMeasurer::advance(op.font), h = op.font.h;
+  for (const auto& line : placeLines(op.text, op.box, op.flags, fixedMetrics(op.font))) {
+    int x = line.x;
+    forEachCodePoint(line.text, [&](char32_t c) {
+      if (c != ' ')
+        to.fill(x + 1, line.y + h / 5, x + advance - 1, line.y + h, op.color, [&](int px, int py) { return inBox(op.box, px, py); });
       x += advance;
-      i += n;
-    }
-    y += lineHeight;
+    });
+  }
+}
+
+// Glyph by glyph, each blended by its coverage and clipped to the operation's box.
+void fontText(Target& to, const DrawOp& op) {
+  FontSession session;
+  for (const auto& line : placeLines(op.text, op.box, op.flags, fontMetrics(session, op.font))) {
+    int x = line.x;
+    forEachCodePoint(line.text, [&](char32_t c) {
+      const Glyph& g = session.glyph(op.font, c);
+      to.blend(g, x + g.x, line.y + g.y, op.color, op.box);
+      x += g.advance;
+    });
   }
 }
 
@@ -103,8 +123,9 @@ void picture(Target& to, const DrawOp& op) {
 
 }  // namespace
 
-void rasterise(const DisplayList& list, Image& image, int originX, int originY, int alpha) {
+void rasterise(const DisplayList& list, Image& image, int originX, int originY, int alpha, TextInk ink) {
   Target to{image, originX, originY, std::clamp(alpha, 0, 255)};
+  if (ink == TextInk::font && !GlyphCache::shared().available()) ink = TextInk::blocks;
   for (const auto& op : list) {
     switch (op.kind) {
       case DrawOp::Kind::rect:
@@ -112,7 +133,7 @@ void rasterise(const DisplayList& list, Image& image, int originX, int originY, 
         break;
       case DrawOp::Kind::roundRect: roundRect(to, op); break;
       case DrawOp::Kind::circle: circle(to, op); break;
-      case DrawOp::Kind::text: text(to, op); break;
+      case DrawOp::Kind::text: ink == TextInk::font ? fontText(to, op) : blockText(to, op); break;
       case DrawOp::Kind::image: picture(to, op); break;
     }
   }

@@ -9,17 +9,13 @@ namespace tavelo::agente::ui {
 
 namespace {
 
-int widthOf(std::string_view text, const Font& font) {
-  return static_cast<int>(countCodePoints(text)) * FixedMeasurer::advance(font);
-}
-
 // Greedy word wrap of one paragraph; a word wider than the line gets a line of its own.
-void wrapParagraph(std::string_view paragraph, int width, const Font& font, std::vector<std::string>& out) {
+void wrapParagraph(std::string_view paragraph, int width, const WidthOf& widthOf, std::vector<std::string>& out) {
   std::string line;
   for (const auto& word : split(paragraph, ' ')) {
     if (word.empty()) continue;
     std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && widthOf(candidate, font) > width) {
+    if (!line.empty() && widthOf(candidate) > width) {
       out.push_back(line);
       line = word;
     } else {
@@ -31,17 +27,23 @@ void wrapParagraph(std::string_view paragraph, int width, const Font& font, std:
 
 }  // namespace
 
+std::vector<std::string> breakLines(std::string_view text, int width, unsigned flags, const WidthOf& widthOf) {
+  if (flags & kSingleLine) return {std::string(text)};
+  std::vector<std::string> out;
+  for (const auto& paragraph : split(text, '\n')) {
+    if (flags & kWordBreak) wrapParagraph(paragraph, width, widthOf, out);
+    else out.push_back(paragraph);
+  }
+  return out;
+}
+
 int FixedMeasurer::advance(const Font& font) { return std::max(1, font.h / 2); }
 int FixedMeasurer::lineHeight(const Font& font) { return font.h + font.h / 4; }
 
 std::vector<std::string> FixedMeasurer::lines(std::string_view text, int width, const Font& font, unsigned flags) {
-  if (flags & kSingleLine) return {std::string(text)};
-  std::vector<std::string> out;
-  for (const auto& paragraph : split(text, '\n')) {
-    if (flags & kWordBreak) wrapParagraph(paragraph, width, font, out);
-    else out.push_back(paragraph);
-  }
-  return out;
+  return breakLines(text, width, flags, [&](std::string_view line) {
+    return static_cast<int>(countCodePoints(line)) * advance(font);
+  });
 }
 
 int FixedMeasurer::height(std::string_view text, int width, const Font& font, unsigned flags) {

@@ -25,6 +25,7 @@
 #include "professor/features/share/share.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/sites/sites.h"
+#include "professor/features/wallpaper/wallpaper.h"
 #include "professor/features/windows/windows.h"
 
 namespace tavelo::professor {
@@ -47,6 +48,7 @@ void registerFeatures(Kernels& kernels) {
   registerSharedFolder(context, uploads);
   registerReleasePassword(context);
   registerProtections(context);
+  registerWallpaper(context);
   registerNetwork(context);
   const SiteBlocking sites = registerSites(context);
   const ClassActivities activities = registerActivities(context, names);

@@ -54,10 +54,10 @@ EncodedMsg encodeOnce(const proto::Msg& msg) { return std::make_shared<const std
 
 std::error_code Agent::send(const proto::Msg& msg) { return send(encodeOnce(msg)); }
 
-std::error_code Agent::send(EncodedMsg encoded) {
+std::error_code Agent::send(EncodedMsg encoded, std::chrono::milliseconds limit) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  if (!writer->send(Outgoing{std::move(encoded), net::MessageKind::text, kSendLimit})) return SendError::busy;
+  if (!writer->send(Outgoing{std::move(encoded), net::MessageKind::text, limit})) return SendError::busy;
   return {};
 }
 

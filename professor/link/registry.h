@@ -66,7 +66,9 @@ class Agent {
   // Queues one text message for the notebook's writer and returns at once (the notebook then
   // counts as reached). SendError::offline when there is no connection, busy when its queue is full.
   std::error_code send(const proto::Msg& msg);
-  std::error_code send(EncodedMsg encoded);
+  // The same, encoded once for every notebook it goes to; `limit` bounds its write (a picture may
+  // need longer than a command).
+  std::error_code send(EncodedMsg encoded, std::chrono::milliseconds limit = kSendLimit);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
                            std::function<void(std::error_code)> onFinished = {});

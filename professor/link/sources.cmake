@@ -1,5 +1,6 @@
 target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bounded_poster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/delayed_jobs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_transfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hello_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub.cpp
@@ -11,6 +12,7 @@ target_sources(professor_core PRIVATE
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/bounded_poster_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/delayed_jobs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hello_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/known_machines_test.cpp

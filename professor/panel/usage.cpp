@@ -28,7 +28,7 @@ std::string formatTable(const UsageTable& table) {
 
 void declarePendingRouteCounters(Panel& panel) {
   constexpr std::pair<std::string_view, std::string_view> pending[] = {
-      {"/api/agenda", "agenda"}, {"/api/wallpaper", "papel_de_parede"},
+      {"/api/agenda", "agenda"},
   };
   for (const auto& [path, counter] : pending) panel.countPosts(std::string(path), std::string(counter));
 }

@@ -128,6 +128,18 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
     await closeDialog();
   });
 
+  it('poll: each template fills the options under its own label', async () => {
+    const templates = [['Entendi?', 'Entendi\nMais ou menos\nNão entendi'], ['A, B, C, D', 'A\nB\nC\nD'], ['Sim, Não, Dúvida', 'Sim\nNão\nDúvida']];
+    await page.click('#t_enquete');
+    const filled = [];
+    for (const [label] of templates) {
+      await dialog('enquete-nova').getByRole('button', { name: label, exact: true }).click();
+      filled.push([label, await dialog('enquete-nova').getByRole('textbox', { name: 'Opções' }).inputValue()]);
+    }
+    assert.deepEqual(filled, templates);
+    await closeDialog();
+  });
+
   it('warns and sends nothing when no notebook of the target is online', async () => {
     nb.terminate();
     await page.waitForFunction(() => document.querySelector('#grid .card')?.textContent.includes('Offline'), null, { timeout: 5000 });

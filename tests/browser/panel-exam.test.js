@@ -1,12 +1,16 @@
 'use strict';
 // "Modo prova" against the real console with a fake notebook: starting with nothing selected
 // applies to every notebook, the banner and the card show the exam, the addresses are kept for
-// the next time, and ending it from the banner removes both.
+// the next time, and ending it from the banner removes both; chosen notebooks are the exam's only
+// when at least one of them is online.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { recordCommands } = require('./lib/notebook-commands');
+
+const OFFLINE_ID = 'c'.repeat(32);
+const seed = { 'maquinas.json': JSON.stringify({ [OFFLINE_ID]: { host: 'PC-DESLIGADO', user: 'aluno', seen: 1700000000 } }) };
 
 describe('panel exam mode', { timeout: 120000 }, () => {
   let room;
@@ -15,12 +19,12 @@ describe('panel exam mode', { timeout: 120000 }, () => {
   let commands;
 
   before(async () => {
-    room = await PanelRoom.open();
+    room = await PanelRoom.open({ seed });
     page = room.page;
     nb = await room.notebook('PC-PROVA');
     commands = recordCommands(nb);
     await room.openPanel();
-    await room.waitForOrder(['PC-PROVA']);
+    await room.waitForOrder(['PC-PROVA', 'PC-DESLIGADO']);
     await page.getByRole('tab', { name: 'Bloquear sites' }).click();
   });
 
@@ -52,4 +56,41 @@ describe('panel exam mode', { timeout: 120000 }, () => {
     await room.card(nb).getByText('Prova', { exact: true }).waitFor({ state: 'detached' });
     assert.equal(await page.evaluate(() => localStorage.getItem('prova_end')), 'https://Prova.Example/q\n<b>nada</b>');
   });
+
+  const offlineCard = () => page.locator(`#grid .card[data-id="${OFFLINE_ID}"]`);
+  const examState = async () => JSON.parse((await room.professor.http('GET', '/api/prova')).body);
+  // [what, how the dialog is opened, the exam's notebooks, or null when it must be refused]
+  const targetCases = [
+    ['only offline notebooks selected', async () => {
+      await offlineCard().locator('.pick input').check();
+      await page.click('#t_prova');
+    }, null],
+    ['an online and an offline notebook selected', async () => {
+      await offlineCard().locator('.pick input').check();
+      await room.card(nb).locator('.pick input').check();
+      await page.click('#t_prova');
+    }, () => [nb.id]],
+    ['one card\'s right-click menu', async () => {
+      await room.card(nb).click({ button: 'right', position: { x: 20, y: 20 } });
+      await page.locator('#menu').getByRole('menuitem', { name: 'Modo prova' }).click();
+    }, () => [nb.id]],
+  ];
+  for (const [what, open, expectedIds] of targetCases) {
+    it(`${expectedIds ? 'applies the exam to the online ones' : 'refuses the exam'} with ${what}`, async () => {
+      await open();
+      await examDialog().getByRole('textbox', { name: 'Endereços liberados' }).fill('prova.example');
+      await examDialog().getByRole('button', { name: 'Começar a prova' }).click();
+      if (!expectedIds) {
+        await page.locator('.toast', { hasText: 'Nenhum notebook online no alvo.' }).waitFor();
+        assert.equal((await examState()).ativa, false, 'nothing started');
+        await examDialog().getByRole('button', { name: 'Fechar' }).click();
+      } else {
+        await page.locator('.toast', { hasText: 'Modo prova ligado' }).first().waitFor();
+        assert.deepEqual((await examState()).ids, expectedIds());
+        await room.professor.http('POST', '/api/prova', { body: '{"fim":true}', headers: { 'Content-Type': 'application/json' } });
+      }
+      await page.click('#selNone');
+      await page.evaluate(() => document.querySelectorAll('.toast').forEach((t) => t.remove()));
+    });
+  }
 });

@@ -46,7 +46,9 @@ describe('panel grid', { timeout: 120000 }, () => {
   it('puts help first, then online notebooks, then names with numbers compared as numbers', async () => {
     await room.waitForOrder(['Zeta', 'PC-2', 'pc-3', 'PC-10', 'Aaa']);
     assert.equal(await page.title(), '(1) Tavelo');
-    assert.equal(await page.textContent('#chipOnline'), '4 / 5 online');
+    assert.equal(await page.textContent('#chipOnline'), '4/5 online');
+    assert.equal(await room.card(nb['PC-2']).locator('.name').getAttribute('data-tip'),
+      'PC-2|Usuário: aluno. Nome no Windows: PC-2. IP: 127.0.0.1.');
   });
 
   it('leaves the cards untouched when a refresh brings nothing new, while frames keep reloading', async () => {

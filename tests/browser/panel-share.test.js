@@ -51,6 +51,13 @@ describe('panel window sharing', { timeout: 120000 }, () => {
     return res.ok ? pixelOf(Buffer.from(await res.arrayBuffer()), 0.1, 0.1) : null;
   };
   const framesAt = () => nb.received.filter((e) => e.isBinary && e.kind === 5);
+  // The sharing tool's entry in a card's right-click menu.
+  const shareEntryInMenu = async () => {
+    await room.card(nb).click({ button: 'right', position: { x: 20, y: 20 } });
+    const labels = await page.locator('#menu [role="menuitem"]').allTextContents();
+    await page.keyboard.press('Escape');
+    return labels.filter((label) => ['Compartilhar janela', 'Parar compartilhamento'].includes(label));
+  };
 
   it('shares the captured screen full screen with the target and the agent\'s thumbnail shows it', async () => {
     const before = await waitUntil(thumbnailPixel, { timeoutMs: 8000, intervalMs: 200, what: 'a first thumbnail' });
@@ -62,6 +69,7 @@ describe('panel window sharing', { timeout: 120000 }, () => {
     assert.equal(on.text, 'full');
     await page.locator('#chipShare:not([hidden])').waitFor();
     assert.equal(await page.locator('#t_share span').textContent(), 'Parar');
+    assert.deepEqual(await shareEntryInMenu(), ['Parar compartilhamento']);
     await page.locator('.toast', { hasText: 'Você escolheu a tela inteira ou uma aba' }).waitFor();
 
     await waitUntil(() => framesAt().length >= 2, { timeoutMs: 10000, what: 'frames at the notebook' });
@@ -100,6 +108,7 @@ describe('panel window sharing', { timeout: 120000 }, () => {
     await agent.waitForJournal((e) => e.kind === 'janela' && e.cls === 'OrbelaShare' && e.acao === 'fechada');
     await page.locator('#chipShare').waitFor({ state: 'hidden' });
     assert.equal(await page.locator('#t_share span').textContent(), 'Compartilhar');
+    assert.deepEqual(await shareEntryInMenu(), ['Compartilhar janela']);
     const count = framesAt().length;
     await new Promise((resolve) => setTimeout(resolve, 1500));
     assert.equal(framesAt().length, count, 'no frame after the stop');

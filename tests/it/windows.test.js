@@ -31,6 +31,32 @@ describe('windows on the stand-in', () => {
   });
 });
 
+// The six desktops of tools/classroom: what each screen shows is what its window list reports.
+describe('the classroom desktops', () => {
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const folder = path.join(__dirname, '..', '..', 'tools', 'desktops');
+  const desktops = [1, 2, 3, 4, 5, 6].map((n) => JSON.parse(fs.readFileSync(path.join(folder, `${n}.json`), 'utf8')));
+  const started = agentOnFakeConsoleForFile({ sessionHelper: true });
+
+  it('lists every window each desktop draws, and no two desktops are alike', async () => {
+    const { connection, agent } = started;
+    const seen = new Set();
+    for (const [n, windows] of desktops.entries()) {
+      await agent.writeStandin('windows.json', JSON.stringify(windows));
+      const earlier = new Set(connection.log.messages);
+      await connection.send({ t: 'cmd', c: 'windows' });
+      const answer = await connection.waitForMsg((m) => m.t === 'windows' && !earlier.has(m), 8000);
+      const expected = windows.map((w) => ({ p: w.image.split('\\').pop(), w: w.title, ...(w.foreground ? { f: true } : {}) }));
+      assert.deepEqual(answer.msg.list, expected, `desktop ${n + 1}`);
+      assert.equal(windows.filter((w) => w.foreground).length, 1, `desktop ${n + 1} has one window in front`);
+      assert.ok(windows.every((w) => w.rect && w.lines?.length), `desktop ${n + 1}: every window has a place and content`);
+      seen.add(JSON.stringify(answer.msg.list));
+    }
+    assert.equal(seen.size, desktops.length);
+  });
+});
+
 const ZERO_TIME = -62135596800000;
 
 describe('panel windows API', () => {

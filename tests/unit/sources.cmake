@@ -17,5 +17,6 @@ set(TAVELO_PORTABLE_KERNEL_TESTS
   ${dir}/proto_remote_input_test.cpp
   ${dir}/proto_screens_test.cpp
   ${dir}/proto_sites_test.cpp
+  ${dir}/proto_wallpaper_test.cpp
   ${dir}/proto_windows_test.cpp
 )

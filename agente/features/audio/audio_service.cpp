@@ -1,4 +1,5 @@
 #include "agente/features/audio/audio.h"
+#include "agente/features/audio/volume_limiter.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "proto/audio.h"
@@ -6,9 +7,6 @@
 namespace tavelo::agente::features::audio {
 
 namespace {
-
-// The limit the session's volume limiter reads from the data directory.
-constexpr const char* kVolumeLimitFile = "volmax.txt";
 
 void setVolumeLimit(const std::filesystem::path& dataDir, std::int64_t percent) {
   const std::string text = std::to_string(percent);

@@ -3,6 +3,8 @@
 
 #include "agente/features/audio/audio.h"
 #include "agente/features/audio/volume.h"
+#include "agente/features/audio/volume_limiter.h"
+#include "agente/service/identity.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::audio {
@@ -12,6 +14,7 @@ namespace {
 using Action = proto::AudioCommand::Action;
 
 constexpr std::chrono::seconds kReportEvery{15};
+constexpr std::chrono::milliseconds kLimitEvery{1500};
 
 void report(Helper& helper) {
   std::string error;
@@ -42,6 +45,20 @@ void change(const SessionContext& context, const proto::AudioCommand& command) {
   report(context.helper);
 }
 
+ToastText limitedToast(int limit) {
+  return {ui::glyph::warning, ui::colAmber, "Volume limitado",
+          "O professor limitou o volume a " + std::to_string(limit) + "%."};
+}
+
+void limitLoop(const SessionContext& context, std::stop_token stop) {
+  Helper& helper = context.helper;
+  Platform& p = helper.platform();
+  VolumeLimiter limiter(p.audio, p.clock, dataDir(p.host) / kVolumeLimitFile,
+                        {.toast = [toasts = &context.toasts](int limit) { toasts->show(limitedToast(limit)); },
+                         .report = [&helper] { report(helper); }});
+  while (p.clock.sleepOrStop(stop, kLimitEvery)) limiter.pass();
+}
+
 }  // namespace
 
 void registerSession(SessionContext& context) {
@@ -56,6 +73,7 @@ void registerSession(SessionContext& context) {
       do report(helper);
       while (helper.platform().clock.sleepOrStop(stop, kReportEvery));
     });
+    context.tasks.start([context](std::stop_token stop) { limitLoop(context, stop); });
   });
 }
 

@@ -109,11 +109,13 @@ void PolicyEngine::applyOnce(const std::string& reason) {
     shellChanged = signature_ && *signature_ != signature;  // the first application never counts
     signature_ = signature;
   }
+  std::unique_lock steps(stepsMu_);
   if (!state.items.empty() && !legacyRemoved_.exchange(true))
     (void)applySteps(legacyCleanup({in.systemRoot, p_.host.env("PUBLIC"), p_.host.env("ProgramData")}),
                      {p_.registry, p_.processes, p_.random});
   Plan plan = planProtections(in);
   const auto failures = applySteps(plan.steps, {p_.registry, p_.processes, p_.random});
+  steps.unlock();
   largeDownloads_ = plan.largeDownloads;
   if (plan.camera) {
     std::lock_guard lock(mu_);
@@ -127,6 +129,22 @@ void PolicyEngine::applyOnce(const std::string& reason) {
                   in.released ? "true" : "false");
   sendReport();
   if (shellChanged && out_.refreshShell) out_.refreshShell();
+}
+
+std::string PolicyEngine::applyWallpaper() {
+  std::string sid;
+  {
+    std::lock_guard lock(mu_);
+    sid = sid_;
+  }
+  PlanInput in;
+  if (contains(lockedNow(p_.registry, largeDownloads_), "wallpaper")) in.items = {"wallpaper"};
+  if (std::string root = p_.host.env("SystemRoot"); !root.empty()) in.systemRoot = root;
+  in.teacherWallpaper = teacherWallpaper(dataDir_);
+  in.defaultWallpaper = defaultWallpaper(in.systemRoot);
+  in.userSid = userRoot(sid);
+  std::lock_guard steps(stepsMu_);
+  return joinedFailures(applySteps(planWallpaper(in), {p_.registry, p_.processes, p_.random}));
 }
 
 proto::PolicyReport PolicyEngine::report() {

@@ -48,6 +48,9 @@ class PolicyEngine {
   void checkExpiry();
   // The logged-on user's SID, already checked; empty for none (machine-wide settings only).
   void setUserSid(std::string sid);
+  // The wallpaper item's values alone, for the lock as it is in force now (the teacher's picture
+  // changed); the failures as "item: error" joined with "; ", "" when none.
+  std::string applyWallpaper();
 
   // A toast for the student.
   void notify(const std::string& key, const std::string& parameter = "") { out_.toast(key, parameter); }
@@ -76,6 +79,7 @@ class PolicyEngine {
   std::string sid_;
   std::optional<std::string> signature_;  // of the last application in this process
 
+  std::mutex stepsMu_;  // one set of registry steps at a time; taken after the others
   std::mutex applyMu_;  // guards the fields below
   bool applying_ = false;
   std::optional<std::string> pendingReason_;

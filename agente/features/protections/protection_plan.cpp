@@ -38,6 +38,11 @@ class Planner {
     return std::move(plan_);
   }
 
+  std::vector<Step> wallpaperOnly() {
+    wallpaper();
+    return std::move(plan_.steps);
+  }
+
  private:
   // The locked value when `on`, else its removal.
   void dword(const char* label, const Root& root, const char* key, const char* name, std::uint32_t locked, bool on) {
@@ -204,6 +209,8 @@ std::vector<Step> legacyCleanup(const LegacyPlaces& places) {
   }
   return steps;
 }
+
+std::vector<Step> planWallpaper(const PlanInput& in) { return Planner(in).wallpaperOnly(); }
 
 bool itemOn(const PlanInput& in, std::string_view item) {
   if (!contains(in.items, item)) return false;

@@ -87,6 +87,8 @@ struct Plan {
 // release; "usb" also yields to a USB release).
 bool itemOn(const PlanInput& in, std::string_view item);
 Plan planProtections(const PlanInput& in);
+// The wallpaper item's steps alone, as planProtections orders them.
+std::vector<Step> planWallpaper(const PlanInput& in);
 // Where an older classroom tool left its pieces.
 struct LegacyPlaces {
   std::string systemRoot = "C:\\Windows";

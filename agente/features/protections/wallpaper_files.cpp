@@ -20,9 +20,13 @@ bool nonEmptyFile(const fs::path& path) {
 
 }  // namespace
 
+fs::path wallpaperFile(const fs::path& dataDir, std::string_view kind) {
+  return dataDir / ("papel-de-parede." + std::string(kind));
+}
+
 std::optional<std::string> teacherWallpaper(const fs::path& dataDir) {
-  for (const char* ext : {"jpg", "png", "bmp"}) {
-    fs::path file = dataDir / (std::string("papel-de-parede.") + ext);
+  for (std::string_view kind : kWallpaperKinds) {
+    fs::path file = wallpaperFile(dataDir, kind);
     if (nonEmptyFile(file)) return file.string();
   }
   return std::nullopt;

@@ -1,14 +1,15 @@
 // The stand-in desktop: input, the shell and the student's windows. Nothing is really typed,
-// opened or closed; every action is journaled. windows.json lists the top-level windows as the
-// system would report them: [{"id","title","class","pid","image","visible","owned","tool",
-// "cloaked","foreground"}, ...] ("visible" defaults to true, the other flags to false).
+// opened or closed; every action is journaled. The windows are windows.json's (desktop_scene.h),
+// the same the screen pictures show.
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 
+#include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui.h"
+#include "agente/platform/sim/sim_wallpaper.h"
 #include "base/utf8.h"
 
 namespace tavelo::agente::sim {
@@ -55,27 +56,7 @@ class Windows final : public IWindows {
 
   std::vector<WindowFacts> topLevel() override {
     std::vector<WindowFacts> out;
-    auto file = state_->read("windows.json");
-    if (!file || !file->is_array()) return out;
-    for (const auto& item : *file) {
-      if (!item.is_object()) continue;
-      WindowFacts w;
-      std::int64_t id = 0, pid = 0;
-      json::readInt(item, "id", id);
-      json::readInt(item, "pid", pid);
-      w.id = static_cast<std::uint64_t>(id);
-      w.pid = static_cast<std::uint32_t>(pid);
-      w.visible = true;
-      json::readString(item, "title", w.title);
-      json::readString(item, "class", w.className);
-      json::readString(item, "image", w.image);
-      json::readBool(item, "visible", w.visible);
-      json::readBool(item, "owned", w.owned);
-      json::readBool(item, "tool", w.toolWindow);
-      json::readBool(item, "cloaked", w.cloaked);
-      json::readBool(item, "foreground", w.foreground);
-      out.push_back(std::move(w));
-    }
+    for (auto& w : readDesktopWindows(*state_)) out.push_back(std::move(w.facts));
     return out;
   }
 
@@ -107,6 +88,13 @@ class Shell final : public IShell {
   }
 
   void lockWorkstation() override { state_->journal().append("lock"); }
+
+  // Kept in wallpaper.json {"path"}, which the stand-in screen paints behind everything.
+  std::string setWallpaper(const std::string& path) override {
+    std::string error = state_->write(kWallpaperState, json::Json{{"path", path}});
+    state_->journal().append("wallpaper", {{"path", path}, {"ok", error.empty()}});
+    return error;
+  }
 
  private:
   State state_;

@@ -1,10 +1,12 @@
 #pragma once
-// The stand-in's screen picture: a desktop of its own per computer name, with the agent's open
-// windows painted over it by whoever runs them.
+// The stand-in's screen picture: a desktop of its own per computer name with the student's windows
+// (windows.json) and the taskbar, the agent's open windows painted over it by whoever runs them.
 #include <functional>
 #include <string_view>
 
 #include "agente/platform/platform.h"
+#include "agente/platform/sim/desktop_scene.h"
+#include "agente/ui/rasterise.h"
 
 namespace tavelo::agente::sim {
 
@@ -16,8 +18,8 @@ using ScreenOverlay = std::function<void(Image& image, const Rect& area)>;
 // the helper has one screen.
 void setScreenOverlay(ScreenOverlay overlay);
 
-// The stand-in desktop of computer `name` as seen through `area`: a gradient and a few window
-// shapes whose colours and places follow from the name, so notebooks look different.
-Image standinDesktop(std::string_view name, const Rect& area);
+// The stand-in desktop as seen through `area`: a background whose colours follow from the
+// computer's name, so notebooks look different, the scene's windows and the taskbar.
+Image standinDesktop(const DesktopScene& scene, const Rect& area, ui::TextInk ink = ui::TextInk::font);
 
 }  // namespace tavelo::agente::sim

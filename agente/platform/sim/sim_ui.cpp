@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/rasterise.h"
 
@@ -10,7 +11,6 @@ namespace tavelo::agente::sim {
 namespace {
 
 constexpr const char* kFile = "ui.json";
-constexpr std::int64_t kTaskbar = 40;
 
 }  // namespace
 
@@ -48,10 +48,8 @@ Rect SimUi::virtualScreen() {
 }
 
 Rect SimUi::workArea() {
-  std::int64_t taskbar = kTaskbar;
-  if (auto file = state_->read(kFile)) json::readInt(*file, "taskbar", taskbar);
   Rect area = primaryScreen();
-  area.bottom -= static_cast<int>(std::clamp<std::int64_t>(taskbar, 0, area.height()));
+  area.bottom -= taskbarHeight(*state_, area);  // where the stand-in's screen draws its taskbar
   return area;
 }
 

@@ -12,6 +12,7 @@
 
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui_window.h"
+#include "agente/ui/font_measurer.h"
 
 namespace tavelo::agente::sim {
 
@@ -56,7 +57,7 @@ class SimUi final : public ui::IUiSystem {
   State state_;
   double speed_;
   std::unique_ptr<IScreen> screen_;
-  ui::FixedMeasurer measurer_;
+  ui::FontMeasurer measurer_;  // the font the screen pictures draw with
   std::mutex mu_;  // guards windows_ (bottom to top)
   std::vector<std::shared_ptr<SimWindow>> windows_;
   bool overlay_ = false;

@@ -218,13 +218,14 @@ TEST_F(SimBackend, AdaptersDefaultToLoopbackAndFollowAdaptersJson) {
   EXPECT_TRUE((*list)[0].loopback);
   EXPECT_EQ((*list)[0].ipv4, std::vector<std::string>{"127.0.0.1"});
 
-  put("adapters.json", R"([{"name": "Wi-Fi", "mac": "0A-1b-2C-3d-4E-5f", "up": true, "wireless": true,
+  put("adapters.json", R"([{"name": "Wi-Fi", "index": 12, "mac": "0A-1b-2C-3d-4E-5f", "up": true, "wireless": true,
                             "ipv4": ["127.0.0.2"], "gateways": ["127.0.0.3"]},
                            {"name": "Ethernet", "mac": "zz-00", "up": false}])");
   list = p().net.adapters();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[0].name, "Wi-Fi");
+  EXPECT_EQ((*list)[0].index, 12u);
   EXPECT_EQ((*list)[0].mac, (std::vector<std::uint8_t>{0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}));
   EXPECT_TRUE((*list)[0].up && (*list)[0].wireless && !(*list)[0].loopback);
   EXPECT_EQ((*list)[0].gateways, std::vector<std::string>{"127.0.0.3"});
@@ -309,6 +310,53 @@ TEST(SimStandinDir, EnvironmentOverridesTheDefault) {
   EXPECT_EQ(standinDir("/dados/agente"), std::filesystem::path("/tmp/outro"));
   if (saved) ::setenv("TAVELO_STANDIN", keep.c_str(), 1);
   else ::unsetenv("TAVELO_STANDIN");
+}
+
+}  // namespace
+}  // namespace tavelo::agente::sim
+
+namespace tavelo::agente::sim {
+namespace {
+
+// A 2x2 uncompressed 24-bit picture, stored bottom-up: red on the left, blue on the right.
+std::string twoColourBmp() {
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  const std::string row = std::string("\x00\x00\xFF", 3) + std::string("\xFF\x00\x00", 3) + std::string(2, '\0');
+  std::string header = "BM" + le(54 + 16, 4) + le(0, 4) + le(54, 4);
+  header += le(40, 4) + le(2, 4) + le(2, 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(16, 4) + le(0, 4) + le(0, 4) +
+            le(0, 4) + le(0, 4);
+  return header + row + row;
+}
+
+TEST_F(SimBackend, TheWallpaperIsJournaledAndPaintedBehindTheScreen) {
+  const auto picture = dir.path() / "papel.bmp";
+  ASSERT_FALSE(writeFileAtomic(picture, twoColourBmp(), kModePublic));
+  put("screen.json", R"({"width": 400, "height": 300})");
+  const Rect area{0, 0, 400, 300};  // the picture is stretched over the whole screen
+  std::string error;
+  auto before = p().screen.capture(area, error);
+  ASSERT_TRUE(before) << error;
+
+  EXPECT_EQ(p().shell.setWallpaper(picture.string()), "");
+  ASSERT_EQ(journalOf("wallpaper").size(), 1u);
+  EXPECT_EQ(journalOf("wallpaper")[0]["path"], picture.string());
+  auto after = p().screen.capture(area, error);
+  ASSERT_TRUE(after) << error;
+  const std::uint8_t* left = after->pixel(50, 100);
+  const std::uint8_t* right = after->pixel(350, 100);
+  EXPECT_EQ((std::array{left[0], left[1], left[2]}), (std::array<std::uint8_t, 3>{0, 0, 255})) << "red, as BGR";
+  EXPECT_EQ((std::array{right[0], right[1], right[2]}), (std::array<std::uint8_t, 3>{255, 0, 0})) << "blue";
+
+  ASSERT_FALSE(writeFileAtomic(picture, "BM-not-a-picture", kModePublic));
+  auto unreadable = p().screen.capture(area, error);
+  ASSERT_TRUE(unreadable) << error;
+  // Above the taskbar, whose clock may have moved on.
+  const auto above = [](const Image& img) { return std::vector<std::uint8_t>(img.bgra.begin(), img.bgra.begin() + 400 * 200 * 4); };
+  EXPECT_EQ(above(*unreadable), above(*before)) << "a picture that cannot be read leaves the usual desktop";
 }
 
 }  // namespace

@@ -130,12 +130,20 @@ TEST_F(Win32Backend, AdaptersCarryDottedAddressesAndWholeMacs) {
   for (const auto& a : *list) {
     EXPECT_NE(a.name, "");
     EXPECT_TRUE(a.mac.empty() || a.mac.size() == 6 || a.loopback) << a.name;
+    EXPECT_NE(a.index, 0u) << a.name << ": a socket binds to the interface by its index";
     for (const auto& ip : a.ipv4) {
       unsigned b[4];
       char rest;
       EXPECT_EQ(std::sscanf(ip.c_str(), "%u.%u.%u.%u%c", &b[0], &b[1], &b[2], &b[3], &rest), 4) << ip;
     }
   }
+}
+
+TEST_F(Win32Backend, ResolvesTheLocalNameAndMayConnectAnywhere) {
+  const auto local = p.net.resolveIpv4("localhost");
+  ASSERT_FALSE(local.empty());
+  EXPECT_EQ(local.front().rfind("127.", 0), 0u) << local.front();
+  EXPECT_TRUE(p.net.mayConnect("10.1.2.3"));
 }
 
 TEST_F(Win32Backend, KnownFoldersResolveToExistingDirectories) {

@@ -138,5 +138,30 @@ TEST_F(Win32Shell, OpenRefusesWhatDoesNotExist) {
   EXPECT_FALSE(p.shell.open((dir / "nao-existe.exe").string(), ""));
 }
 
+// The desktop picture goes into the user's profile: what the system reports back afterwards,
+// and the profile value, name the file given. The user's earlier picture is put back.
+TEST_F(Win32Shell, SetWallpaperMakesThePictureTheDesktopsAndSavesIt) {
+  wchar_t before[MAX_PATH + 1] = {};
+  SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, before, 0);
+  const auto picture = dir / "papel de parede.bmp";
+  {
+    // A 1x1 24-bit picture, so a system that checks the file finds a real one.
+    const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                                 0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0,   0,   0,  0, 0,  0, 0, 0, 255, 0};
+    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+  }
+  ASSERT_EQ(p.shell.setWallpaper(picture.string()), "");
+  wchar_t now[MAX_PATH + 1] = {};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, now, 0));
+  EXPECT_EQ(std::filesystem::path(now), picture);
+  wchar_t saved[MAX_PATH + 1] = {};
+  DWORD size = sizeof saved;
+  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper", RRF_RT_REG_SZ, nullptr, saved, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::filesystem::path(saved), picture);
+  SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, before, SPIF_UPDATEINIFILE);
+}
+
 }  // namespace
 }  // namespace tavelo::agente::win32

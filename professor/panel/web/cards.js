@@ -111,7 +111,7 @@ const badgeEl = (b) => el('span', { class: `badge ${b.cls}`, text: b.text, 'data
 
 function nameTip(v) {
   const title = nameOf(v).replaceAll('|', '/');
-  return `${title}|Usuário: ${v.user || '—'} · Windows: ${v.host || '—'} · IP: ${v.ip || '—'}`;
+  return `${title}|Usuário: ${v.user || '—'}. Nome no Windows: ${v.host || '—'}. IP: ${v.ip || '—'}.`;
 }
 
 function subLine(v, now) {

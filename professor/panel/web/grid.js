@@ -76,7 +76,7 @@ function dropForgotten() {
 
 function updateChips(helpCount) {
   const online = agents.filter((a) => a.online).length;
-  setText($('#chipOnline'), `${online} / ${agents.length} online`);
+  setText($('#chipOnline'), `${online}/${agents.length} online`);
   const chip = $('#chipHelp');
   setHidden(chip, helpCount === 0);
   setText(chip, `${helpCount} ${helpCount === 1 ? 'pedido de ajuda' : 'pedidos de ajuda'}`);

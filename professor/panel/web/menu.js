@@ -72,12 +72,19 @@ async function forgetAgent(id) {
   refresh();
 }
 
+// Where a right click keeps its own meaning: the toolbar, the cards, the overlays, and text fields
+// (the browser's menu pastes there).
+const OWN_RIGHT_CLICK = '#toolbar, .card, #live, #menu, #modal, #toasts, input, textarea, select, [contenteditable]';
+
+// A right click anywhere else below the toolbar opens the actions for the current target.
+function onBackgroundRightClick(e) {
+  if (!(e.target instanceof Element) || e.target.closest(OWN_RIGHT_CLICK)) return;
+  e.preventDefault();
+  openGridMenu(e.clientX, e.clientY);
+}
+
 function initMenu() {
-  $('#gridWrap').addEventListener('contextmenu', (e) => {
-    if (e.target.closest('.card')) return;
-    e.preventDefault();
-    openGridMenu(e.clientX, e.clientY);
-  });
+  document.addEventListener('contextmenu', onBackgroundRightClick);
   document.addEventListener('mousedown', (e) => {
     if (menuOpen() && !$('#menu').contains(e.target)) closeMenu();
   });

@@ -24,21 +24,26 @@ function targetIds() {
   return listed.filter(isOnline);
 }
 
+// A card's action counts as a choice of its own notebook, like a selection.
 function alvoText() {
   const n = targetIds().length;
-  return selected.size && !targetOverride ? `Alvo: ${n} selecionado(s)` : `Alvo: todos online (${n})`;
+  return selected.size || targetOverride ? `Alvo: ${n} selecionado(s)` : `Alvo: todos online (${n})`;
 }
 
 function updateAlvo() {
   setText($('#alvo'), alvoText());
 }
 
-// Runs an action for the notebooks in `ids` only (a card's menu, the live view).
+// Runs an action for the notebooks in `ids` only (a card's menu, the live view). An action that
+// leaves a dialog open (it returns the dialog, with its `closed` promise) keeps the target until
+// the dialog closes, since its buttons act later.
 async function withTarget(ids, action) {
   targetOverride = ids;
   updateAlvo();
   try {
-    return await action();
+    const result = await action();
+    await result?.closed;
+    return result;
   } finally {
     targetOverride = null;
     updateAlvo();

@@ -37,6 +37,9 @@ class PanelRoom {
     this.page = page;
     this.notebooks = [];
     this.timers = [];
+    // An uncaught error of the page (an unknown icon name, say) fails the test file at its end.
+    this.pageErrors = [];
+    page.on('pageerror', (err) => this.pageErrors.push(err.message));
   }
 
   static async open({ seed, browserArgs = [] } = {}) {
@@ -98,6 +101,7 @@ class PanelRoom {
     for (const nb of this.notebooks) nb.terminate();
     await this.browser.close();
     await this.professor.dispose();
+    if (this.pageErrors.length) throw new Error(`the page raised: ${this.pageErrors.join('; ')}`);
   }
 }
 

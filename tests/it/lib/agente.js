@@ -53,12 +53,14 @@ class Agente {
   }
 
   // Prepares the tree and starts the agent. `cfg` is agente.cfg's text (null: no file), with
-  // file mode `cfgMode`; `args` go on the command line.
-  static async launch({ cfg, cfgMode = 0o600, args = [], computerName = 'SALA1-PC01', account = 'ESCOLA\\ana' }) {
+  // file mode `cfgMode`; `args` go on the command line; `standin` maps stand-in file names to the
+  // texts they hold before the agent starts.
+  static async launch({ cfg, cfgMode = 0o600, args = [], computerName = 'SALA1-PC01', account = 'ESCOLA\\ana', standin = {} }) {
     const root = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-agente-'));
     const agent = new Agente(root, { computerName, account });
     try {
       await agent.prepare(cfg, cfgMode);
+      for (const [name, text] of Object.entries(standin)) await agent.writeStandin(name, text);
       agent.start(args);
       return agent;
     } catch (err) {

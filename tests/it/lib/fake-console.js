@@ -72,8 +72,9 @@ class AgentConnection {
 }
 
 class FakeConsole {
-  constructor(dir, identity, token) {
+  constructor(dir, identity, token, host) {
     this.dir = dir;
+    this.host = host;
     this.fingerprint = identity.fingerprint;
     this.token = token;
     this.connections = [];
@@ -87,13 +88,15 @@ class FakeConsole {
     this.server.on('upgrade', (req, socket, head) => this.upgrade(req, socket, head));
   }
 
-  static async start({ token = crypto.randomBytes(6).toString('hex') } = {}) {
+  // Listens on `host` (a loopback address unless a test made a network of its own) and `port`
+  // (0: any free one).
+  static async start({ token = crypto.randomBytes(6).toString('hex'), host = '127.0.0.1', port = 0 } = {}) {
     const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-fake-console-'));
     try {
-      const fake = new FakeConsole(dir, await makeSelfSigned(dir), token);
+      const fake = new FakeConsole(dir, await makeSelfSigned(dir), token, host);
       await new Promise((resolve, reject) => {
         fake.server.once('error', reject);
-        fake.server.listen(0, '127.0.0.1', resolve);
+        fake.server.listen(port, host, resolve);
       });
       return fake;
     } catch (err) {
@@ -108,7 +111,7 @@ class FakeConsole {
 
   // host:port as an agent is configured with it.
   get address() {
-    return `127.0.0.1:${this.port}`;
+    return `${this.host}:${this.port}`;
   }
 
   // What an agent needs to reach and trust this console, as agentCfgText takes it.

@@ -3,11 +3,11 @@
 // chats. Everything a student typed enters the page as text (el(), textContent), never as HTML.
 
 TABS.splice(1, 0, ['turma', 'Turma']);
-registerTool('turma', 10, tool('chamada', 'user', 'Chamada', 'Chamada|Pede o nome aos alunos e mostra quem respondeu hoje.', openRollCall,
+registerTool('turma', 10, tool('chamada', 'list', 'Chamada', 'Chamada|Pede o nome aos alunos e mostra quem respondeu hoje.', openRollCall,
   { short: 'Chamada' }));
 registerTool('turma', 20, tool('enquete', 'check', 'Enquete', 'Enquete|Uma pergunta rápida com até seis respostas, e o resultado na hora.', openPoll,
   { short: 'Enquete' }));
-registerTool('turma', 30, tool('conversas', 'chat', 'Conversas', 'Conversas|Troca mensagens com um aluno, sem atravessar a sala.', openChats,
+registerTool('turma', 30, tool('conversas', 'message', 'Conversas', 'Conversas|Troca mensagens com um aluno, sem atravessar a sala.', openChats,
   { short: 'Conversas' }));
 registerBadge(10, (v) => v.chatNovo > 0 && { cls: 'chat', text: `${v.chatNovo}`, tip: 'Chat|Mensagens novas do aluno.' });
 
@@ -126,7 +126,7 @@ async function openRollCall() {
   const exportRows = () => downloadCsv('chamada', [['Notebook', 'Nome', 'Turma ou número', 'Hora', 'Ligado'],
     ...rows.map((r) => [r.notebook, r.nome, r.turma, hourMinute(r.em), r.online ? 'sim' : 'não'])]);
   return activityDialog({
-    id: 'chamada', title: 'Chamada', icon: 'user',
+    id: 'chamada', title: 'Chamada', icon: 'list',
     desc: 'Peça o nome aos alunos. O nome aparece no cartão do notebook hoje e fica só neste computador.',
     buttons: [button('Exportar planilha', exportRows), button('Encerrar chamada', end, 'danger'),
       button('Fechar', () => closeOpenDialog?.(null)), button('Pedir identificação', ask, 'primary')],
@@ -144,7 +144,7 @@ async function openRollCall() {
 // ---- poll ----
 
 const POLL_TEMPLATES = [['Sim, Não, Dúvida', ['Sim', 'Não', 'Dúvida']], ['A, B, C, D', ['A', 'B', 'C', 'D']],
-  ['Entendeu?', ['Entendi', 'Mais ou menos', 'Não entendi']]];
+  ['Entendi?', ['Entendi', 'Mais ou menos', 'Não entendi']]];
 
 async function openPoll() {
   let last = null;
@@ -229,7 +229,7 @@ function openChats() {
   const id = chosenNotebook();
   if (id) return openConversation(id);
   return activityDialog({
-    id: 'conversas', title: 'Conversas', icon: 'chat', desc: 'As conversas com os alunos, a mais recente primeiro.',
+    id: 'conversas', title: 'Conversas', icon: 'message', desc: 'As conversas com os alunos, a mais recente primeiro.',
     buttons: [button('Fechar', () => closeOpenDialog?.(null), 'primary')],
     refresh: async () => {
       const rows = ((await getJson('/api/chat')).conversas ?? []).sort((a, b) => b.em - a.em);
@@ -272,7 +272,7 @@ function openConversation(id) {
     if (await activityPost('/api/chat', { id, fim: true })) closeOpenDialog?.(null);
   };
   const dialog = activityDialog({
-    id: 'conversa', title: 'Conversa', icon: 'chat', everyMs: 1500,
+    id: 'conversa', title: 'Conversa', icon: 'message', everyMs: 1500,
     desc: v.ident ? `${v.ident} · ${nameOf(v)}` : nameOf(v),
     footer: el('div', { class: 'chat-send' }, input, button('Enviar', sendLine, 'primary')),
     buttons: [button('Apagar conversa', erase, 'danger'), button('Fechar', () => closeOpenDialog?.(null))],

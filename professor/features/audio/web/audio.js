@@ -29,3 +29,55 @@ function volumeTag(v) {
   const high = v.vol >= 70;
   return { icon: high ? 'speakerHigh' : 'speaker', text: `${v.vol}%`, cls: high ? 'high' : '', tip: 'Volume|' };
 }
+
+// ---- the room's volume limit -------------------------------------------------------------------
+
+const VOLUME_LIMIT_PRESETS = [['Sem limite', '100'], ['80%', '80'], ['70%', '70'], ['50%', '50'], ['30%', '30']];
+const VOLUME_CHIP_REFRESH_MS = 15000;
+let demoVolumeLimit = 100;
+
+registerTool('som', 40, tool('volmax', 'speakerHigh', 'Limite de volume',
+  'Limite de volume|O volume mais alto que os alunos podem usar, em todos os notebooks.', setVolumeLimit, { short: 'Limite' }));
+registerDemo({ get: { '/api/volmax': () => ({ max: demoVolumeLimit }) } });
+
+const volumeChip = el('span', { id: 'chipVolMax', class: 'chip', hidden: true,
+  'data-tip': 'Limite de volume|Os alunos não passam deste volume.' });
+($('#chipShare') ?? $('#chipHelp')).after(volumeChip);
+
+function showVolumeLimit(max) {
+  setHidden(volumeChip, !(max < 100));
+  setText(volumeChip, `Volume até ${max}%`);
+}
+
+async function refreshVolumeChip() {
+  try {
+    showVolumeLimit((await getJson('/api/volmax')).max);
+  } catch {
+    // retried at the next refresh
+  }
+}
+
+async function setVolumeLimit() {
+  let current = 100;
+  try {
+    current = (await getJson('/api/volmax')).max;
+  } catch (err) {
+    return toast('Limite de volume indisponível', { kind: 'bad', text: err.message });
+  }
+  const text = await askText('Limite de volume', 'O volume mais alto nos notebooks, de 0 a 100 (100: sem limite).',
+    { value: String(current), presets: VOLUME_LIMIT_PRESETS, buttons: [['ok', 'Aplicar']], icon: 'speakerHigh' });
+  if (text === null) return;
+  if (!/^\s*\d{1,3}\s*$/.test(text) || Number(text) > 100) return toast('Valor inválido', { kind: 'warn', text: 'Use um número de 0 a 100.' });
+  const max = Number(text);
+  try {
+    await api('/api/volmax', { max });
+    if (DEMO) demoVolumeLimit = max;
+  } catch (err) {
+    return toast('Não consegui salvar', { kind: 'bad', text: err.message });
+  }
+  showVolumeLimit(max);
+  toast(max < 100 ? `Volume até ${max}%` : 'Volume sem limite', { kind: 'ok', text: 'Vale para todos os notebooks, também os que ligarem depois.' });
+}
+
+refreshVolumeChip();
+setInterval(refreshVolumeChip, VOLUME_CHIP_REFRESH_MS);

@@ -20,10 +20,14 @@ async function openExam() {
   const closeNow = el('input', { type: 'checkbox', checked: true, 'aria-label': 'Fechar os navegadores agora' });
   const openFirst = el('input', { type: 'checkbox', checked: true, 'aria-label': 'Abrir o primeiro endereço nos notebooks' });
   const start = async () => {
+    // Chosen notebooks that are all offline must not turn into the empty list that means all.
+    const chosen = selected.size > 0 || targetOverride !== null;
+    const ids = chosen ? targetIds() : [];
+    if (chosen && !ids.length) return warnNoTarget();
     store.set('prova_end', addresses.value);
     const reply = await activityPost('/api/prova', {
       permitidos: addresses.value.split('\n'), minutos: Number(minutes.value) || 60,
-      ids: selected.size ? targetIds() : [], fechar: closeNow.checked, abrir: openFirst.checked,
+      ids, fechar: closeNow.checked, abrir: openFirst.checked,
     });
     if (!reply) return;
     closeOpenDialog?.(null);

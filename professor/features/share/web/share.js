@@ -12,9 +12,10 @@ const ANNOTATION_COMPOSE_MS = 180;
 
 let share = null; // the running sharing: ids, stream, base (canvas of the latest picture), timers
 
-registerTool('aula', 45, tool('share', 'share', 'Compartilhar janela',
+const shareTool = tool('share', 'share', 'Compartilhar janela',
   'Compartilhar janela|Mostra uma janela deste computador nos notebooks do alvo. A janela acompanha o que você faz nela.',
-  () => (share ? stopShare() : startShare()), { short: 'Compartilhar' }));
+  () => (share ? stopShare() : startShare()), { short: 'Compartilhar' });
+registerTool('aula', 45, shareTool);
 registerCardTag(75, (v) => share?.ids.includes(v.id) && { icon: 'share', tip: 'Vendo sua janela|Este notebook mostra a janela que você compartilha.' });
 
 const shareChip = el('button', { id: 'chipShare', class: 'chip chip-share', type: 'button', text: 'Compartilhando janela', hidden: true,
@@ -23,6 +24,7 @@ $('#chipHelp').after(shareChip);
 
 function updateShareUi() {
   SHORT.share = share ? 'Parar' : 'Compartilhar';
+  shareTool.label = share ? 'Parar compartilhamento' : 'Compartilhar janela'; // the menus' label
   setHidden(shareChip, !share);
   renderTools();
   render();

@@ -1,0 +1,3 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND AGENTE_LINKED ${dir}/picture_receiver.cpp ${dir}/wallpaper_service.cpp ${dir}/wallpaper_session.cpp)
+list(APPEND AGENTE_TESTS ${dir}/wallpaper_test.cpp)
