@@ -32,6 +32,9 @@ const WINE_USER = path.join(process.env.WINEPREFIX || path.join(__dirname, '../.
   'drive_c', 'users', os.userInfo().username);
 const WINE_DOWNLOADS = path.join(WINE_USER, 'Downloads');
 const EXPLORER_CLASS = 'ExplorerWClass';  // Wine's explorer.exe window
+const SHORTCUT_FOLDERS = [path.join(WINE_USER, 'Desktop'),
+  path.join(WINE_USER, 'AppData', 'Roaming', 'Microsoft', 'Windows', 'Start Menu', 'Programs', 'StartUp')];  // Wine's spelling
+const utf16 = (text) => Buffer.from(text, 'utf16le');
 
 const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 0,
   { timeoutMs: SHOW_MS, intervalMs: 500, what: `a ${windowClass} window` });
@@ -173,5 +176,26 @@ describe('professor.exe under Wine', () => {
     assert.equal(opened, `${professor.panelUrl}\n`);
     assert.ok(!(await professor.log()).includes(professor.panelKey), 'the key never goes to the log');
   });
-});
 
+  it('-instalar puts Tavelo.lnk in Startup and on the Desktop in place of Orbela.lnk, then opens the running panel', { timeout: START_MS }, async () => {
+    for (const folder of SHORTCUT_FOLDERS) {
+      await fs.mkdir(folder, { recursive: true });
+      await fs.writeFile(path.join(folder, 'Orbela.lnk'), 'atalho antigo');
+      await fs.rm(path.join(folder, 'Tavelo.lnk'), { force: true });
+    }
+    await fs.rm(openedFile, { force: true });
+    const run = await runOnce({ sandbox, args: ['-instalar'], ...ports, timeoutMs: START_MS });
+    assert.equal(run.code, 0, run.stderr);
+    assert.match(run.stderr, /atalhos criados \(iniciar com o Windows e area de trabalho\)/);
+    const dataFolder = `Z:${sandbox.dataDir.replaceAll('/', '\\')}`;
+    for (const folder of SHORTCUT_FOLDERS) {
+      await assert.rejects(fs.access(path.join(folder, 'Orbela.lnk')), `Orbela.lnk left in ${folder}`);
+      const link = await fs.readFile(path.join(folder, 'Tavelo.lnk'));
+      assert.equal(link.readUInt32LE(0), 0x4c, 'a shell link header');
+      for (const text of ['-abrir', 'Tavelo', dataFolder]) assert.ok(link.includes(utf16(text)), `${text} in ${folder}`);
+      await fs.rm(path.join(folder, 'Tavelo.lnk'));
+    }
+    const opened = await waitUntil(() => fileText(openedFile), { timeoutMs: SHOW_MS, intervalMs: 250, what: 'the address opened' });
+    assert.equal(opened, `${professor.panelUrl}\n`);
+  });
+});
