@@ -78,7 +78,13 @@ TEST(WindowsConsoleOs, DesktopIsTheKnownFolder) {
 TEST(WindowsConsoleOs, AdaptersCarryTheLoopbackAndTheMachinesAddresses) {
   auto os = makeConsoleOs();
   EXPECT_FALSE(os->hostName().empty());
+  // Wine serves the adapter list from a driver that a fresh Wine server may still be loading: on
+  // a loaded machine the first answer was seen to be a failure there.
   auto adapters = os->adapters();
+  for (int attempt = 0; attempt < 50 && !adapters; ++attempt) {
+    Sleep(200);
+    adapters = os->adapters();
+  }
   ASSERT_TRUE(adapters);
   auto loopback = std::find_if(adapters->begin(), adapters->end(), [](const NetAdapter& a) { return a.loopback; });
   ASSERT_NE(loopback, adapters->end());

@@ -18,7 +18,7 @@ const { freePort } = require('../it/lib/ports');
 const { postJson, listAgents } = require('../it/lib/panel-api');
 const { assertSenhaRecord } = require('../it/lib/senha');
 const { waitUntil } = require('../it/lib/wait');
-const { WineAgent, runTool, stopWine } = require('./lib/wine-agent');
+const { WineAgent, runTool, runWine, stopWine } = require('./lib/wine-agent');
 const { peSubsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI } = require('./lib/pe-header');
 const { Professor, runOnce } = require('../it/lib/professor');
 const { professorExe, wineSandbox, recordOpenedAddresses } = require('./lib/wine-professor');
@@ -57,6 +57,10 @@ describe('professor.exe under Wine', () => {
 
   before(async () => {
     await stopWine();
+    // A fresh Wine server loads the driver behind the adapter list on first use; on a loaded
+    // machine a program asking meanwhile was seen to get no list. ipconfig asks first, so the
+    // certificate the console makes names every address.
+    await runWine(['ipconfig']);
     sandbox = await wineSandbox({ 'pacote-notebooks/LEIA.txt': 'pacote da escola\n' });
     ports.agentPort = await freePort();
     ports.panelPort = await freePort();
