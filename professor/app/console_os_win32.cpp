@@ -12,6 +12,7 @@
 
 #include "agente/platform/win32/command_line.h"
 #include "agente/platform/win32/wide.h"
+#include "base/file_names.h"
 #include "professor/app/adapters_win32.h"
 #include "professor/app/console_os.h"
 #include "professor/app/shell_link_win32.h"
@@ -148,7 +149,7 @@ class WindowsConsoleOs : public ConsoleOs {
 
   std::string installShortcuts(const std::string& executable) override {
     ComScope com;
-    const fs::path target(toWide(executable));
+    const fs::path target = pathFromUtf8(executable);  // UTF-8, as the console passes every path
     for (const KNOWNFOLDERID* id : {&FOLDERID_Startup, &FOLDERID_Desktop}) {
       auto folder = knownFolder(*id);
       if (!folder) return "pasta do usuario desconhecida";

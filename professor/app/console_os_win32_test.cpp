@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "agente/platform/win32/wide.h"
+#include "base/file_names.h"
 #include "professor/app/addresses.h"
 #include "professor/app/console_os.h"
 #include "professor/app/shell_link_win32.h"
@@ -44,10 +44,11 @@ TEST(WindowsShortcuts, ReplaceTheOldOnesInStartupAndOnTheDesktop) {
     fs::create_directories(folder);
     ASSERT_EQ(saveShellLink(folder / L"Orbela.lnk", old), "");
   }
-  const fs::path exe = L"C:\\Program Files\\Tavelo Sala\\professor.exe";  // a blank in the path
+  // A blank and an accent in the path, as in a teacher's own folder ("João").
+  const fs::path exe = L"C:\\Users\\Jo\u00e3o\\Tavelo Sala\\professor.exe";
   // Twice: a later -instalar replaces the shortcuts it made before.
-  ASSERT_EQ(os->installShortcuts(tavelo::agente::win32::toUtf8(exe.wstring())), "");
-  ASSERT_EQ(os->installShortcuts(tavelo::agente::win32::toUtf8(exe.wstring())), "");
+  ASSERT_EQ(os->installShortcuts(tavelo::utf8Of(exe)), "");
+  ASSERT_EQ(os->installShortcuts(tavelo::utf8Of(exe)), "");
   for (const fs::path& folder : folders) {
     EXPECT_FALSE(fs::exists(folder / L"Orbela.lnk")) << folder;
     auto link = loadShellLink(folder / L"Tavelo.lnk");

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "base/crypto.h"
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/local_time.h"
 #include "base/strings.h"
@@ -176,8 +177,8 @@ IdentityResult loadOrCreateCert(const fs::path& dataDir, const std::vector<IpAdd
   if (!pair.error.empty()) return {{}, pair.error};
   keepBackup(certFile);
   keepBackup(keyFile);
-  if (auto ec = writeFileAtomic(certFile, pair.certPem, kModePublic)) return {{}, certFile.string() + ": " + ec.message()};
-  if (auto ec = writeFileAtomic(keyFile, pair.keyPem, kModeSecret)) return {{}, keyFile.string() + ": " + ec.message()};
+  if (auto ec = writeFileAtomic(certFile, pair.certPem, kModePublic)) return {{}, utf8Of(certFile) + ": " + ec.message()};
+  if (auto ec = writeFileAtomic(keyFile, pair.keyPem, kModeSecret)) return {{}, utf8Of(keyFile) + ": " + ec.message()};
   certPem = readFile(certFile, 1 << 20);
   keyPem = readFile(keyFile, 1 << 20);
   if (!certPem || !keyPem) return {{}, "nao consegui reler cert.pem e key.pem"};

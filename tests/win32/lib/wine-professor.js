@@ -15,9 +15,10 @@ function professorExe() {
 
 const windowsPath = (unixPath) => `Z:${unixPath.replaceAll('/', '\\')}`;
 
-// A sandbox whose console is professor.exe, started through Wine in the tests' prefix.
+// A sandbox whose console is professor.exe, started through Wine in the tests' prefix; its path
+// holds a blank and an accent, as a teacher's own folder may.
 async function wineSandbox(seed = {}) {
-  const sandbox = await Sandbox.create({ prefix: 'tavelo-wine-professor-', seed });
+  const sandbox = await Sandbox.create({ prefix: 'tavelo-wine-professor sala ã-', seed });
   await fs.rm(sandbox.bin, { force: true });
   sandbox.bin = path.join(sandbox.dataDir, 'professor.exe');
   await fs.copyFile(professorExe(), sandbox.bin);
