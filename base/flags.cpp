@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "base/strings.h"
+
 namespace tavelo {
 
 namespace {
@@ -29,6 +31,16 @@ void FlagSet::addString(const std::string& name, std::string* target, const std:
 void FlagSet::addBool(const std::string& name, bool* target, const std::string& help) {
   flags_.push_back({name, help, true, *target ? "true" : "false",
                     [target](const std::string& v) { return parseBool(v, *target); }});
+}
+
+void FlagSet::addInt(const std::string& name, std::int64_t* target, std::int64_t min, std::int64_t max,
+                     const std::string& help) {
+  flags_.push_back({name, help, false, std::to_string(*target), [target, min, max](const std::string& v) {
+                      auto parsed = parseInt(v);
+                      if (!parsed || *parsed < min || *parsed > max) return false;
+                      *target = *parsed;
+                      return true;
+                    }});
 }
 
 const FlagSet::Flag* FlagSet::find(const std::string& name) const {

@@ -2,6 +2,7 @@
 // Command-line options in the single-dash style: "-name=value", "-name value", and a bare
 // "-name" for booleans ("-name=false" turns one off). "--name" is read like "-name".
 // Parsing stops at "--" or at the first argument that is not an option.
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,6 +16,8 @@ class FlagSet {
 
   void addString(const std::string& name, std::string* target, const std::string& help);
   void addBool(const std::string& name, bool* target, const std::string& help);
+  // A decimal integer from `min` to `max`; anything else is a usage error.
+  void addInt(const std::string& name, std::int64_t* target, std::int64_t min, std::int64_t max, const std::string& help);
 
   enum class Outcome { ok, help, error };
   // On error, `error` describes the problem. Targets keep their defaults unless set.

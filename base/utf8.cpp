@@ -154,4 +154,28 @@ std::optional<char32_t> joinUtf16(char16_t& high, char16_t unit) {
   return 0x10000 + ((char32_t(pending) - 0xD800) << 10) + (unit - 0xDC00);
 }
 
+std::string encodeUtf8(std::u32string_view codePoints) {
+  std::string out;
+  for (char32_t c : codePoints) out += utf8Of(c);
+  return out;
+}
+
+std::u32string decodeUtf8(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = utf8SequenceLength(s, i);
+    if (len == 0) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(s[i]);
+    char32_t c = len == 1 ? lead : lead & (0xFF >> (len + 1));
+    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += c;
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace tavelo

@@ -15,6 +15,10 @@ std::optional<char32_t> joinUtf16(char16_t& high, char16_t unit);
 // One code point in UTF-8 (surrogates and values past U+10FFFF are the caller's to avoid).
 std::string utf8Of(char32_t c);
 
+// The code points of a text, each malformed byte as U+FFFD; and back.
+std::u32string decodeUtf8(std::string_view s);
+std::string encodeUtf8(std::u32string_view codePoints);
+
 // Number of code points; each malformed byte counts as one.
 std::size_t countCodePoints(std::string_view s);
 // At most maxBytes bytes, never splitting a character.

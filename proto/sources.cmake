@@ -16,6 +16,7 @@ set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/power.cpp
   ${CMAKE_CURRENT_LIST_DIR}/protections.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/schedules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sites.cpp

@@ -5,3 +5,5 @@ list(SORT agente_feature_lists)
 foreach(feature_list IN LISTS agente_feature_lists)
   include(${feature_list})
 endforeach()
+# The list as a whole: one owner per key.
+list(APPEND AGENTE_TESTS ${CMAKE_CURRENT_LIST_DIR}/features_test.cpp)

@@ -1,6 +1,6 @@
 #include "agente/service/command_table.h"
 
-#include <cassert>
+#include "base/one_owner.h"
 
 namespace tavelo::agente {
 
@@ -15,15 +15,13 @@ void runAll(const std::multimap<std::string, CommandTable::Handler>& handlers, c
 }  // namespace
 
 void CommandTable::onCommand(const std::string& c, Handler handler) {
-  [[maybe_unused]] const bool added = commands_.emplace(c, std::move(handler)).second;
-  assert(added && "one capability owns a command");
+  addOwned(commands_, c, std::move(handler), "comando do console " + c);
 }
 
 void CommandTable::onPassing(const std::string& c, Handler handler) { passing_.emplace(c, std::move(handler)); }
 
 void CommandTable::onHelperCommand(const std::string& c, Handler handler) {
-  [[maybe_unused]] const bool added = helperCommands_.emplace(c, std::move(handler)).second;
-  assert(added && "one capability owns a command");
+  addOwned(helperCommands_, c, std::move(handler), "comando do auxiliar " + c);
 }
 
 void CommandTable::onHelperReport(const std::string& t, Handler handler) { reports_.emplace(t, std::move(handler)); }
@@ -47,7 +45,8 @@ void CommandTable::helperHello(const proto::Msg& hello) const {
 }
 
 void CommandTable::onLocalRequest(ipc::Kind kind, LocalRequest serve) {
-  localRequests_[static_cast<char>(kind)] = std::move(serve);
+  addOwned(localRequests_, static_cast<char>(kind), std::move(serve), 
+           "pedido local do tipo " + std::to_string(static_cast<int>(kind)));
 }
 
 bool CommandTable::consumeFromConsole(const proto::Msg& msg) const {

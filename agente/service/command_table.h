@@ -23,12 +23,12 @@ class CommandTable {
   using LocalRequest = std::function<void(ipc::Conn& client)>;
 
   // A console command ("cmd" by its `c`) the service carries out itself; it never reaches the
-  // helper. One capability owns a command.
+  // helper. One capability owns a command: a second owner throws DuplicateOwner (base/one_owner.h).
   void onCommand(const std::string& c, Handler handler);
   // Sees a console command on its way to the helper, which still gets it byte for byte.
   void onPassing(const std::string& c, Handler handler);
   // A command of the session helper ("cmd" by its `c`) the service consumes; it never reaches
-  // the console.
+  // the console. One owner, as for onCommand.
   void onHelperCommand(const std::string& c, Handler handler);
   // Sees a helper message (by its `t`) on its way to the console.
   void onHelperReport(const std::string& t, Handler handler);
@@ -44,7 +44,7 @@ class CommandTable {
   // Sees every session helper's hello, after the service recorded it (must not block).
   void onHelperHello(Handler hook);
   // Serves a desktop program's one-off request on the local channel, told by the kind of its
-  // first frame; the service closes the connection afterwards.
+  // first frame; the service closes the connection afterwards. One owner per kind.
   void onLocalRequest(ipc::Kind kind, LocalRequest serve);
 
   // ---- used by the service ----

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "base/one_owner.h"
 
 namespace tavelo::agente {
 
@@ -21,6 +22,11 @@ std::error_code connectToService(Platform& p, ipc::Socket& socket) {
   return ec;
 }
 
+struct StopFirst {
+  TaskRunner& tasks;
+  ~StopFirst() { tasks.stopAll(); }
+};
+
 }  // namespace
 
 int runHelper(Platform& platform, const std::string& secret, const RegisterSessionFeatures& registerFeatures) {
@@ -34,13 +40,21 @@ int runHelper(Platform& platform, const std::string& secret, const RegisterSessi
     logging::logf("auxiliar: %s", ec.message().c_str());
     return 1;
   }
+  // The tasks outlive everything they may use (the toast's click actions included): on every way
+  // out, the guard declared last stops and joins them first, then the toast's window ends.
+  TaskRunner tasks;
   Helper helper(platform, channel);
-  Toasts toasts(platform.ui);
-  TaskRunner tasks;  // declared last: its tasks are joined before what they use goes away
+  Toasts toasts(platform.ui, tasks);
+  StopFirst stopFirst{tasks};
   helper.onCommand("toast", [&toasts](const proto::Msg& m) {
     if (auto toast = proto::readToastCommand(m)) toasts.showWarning(*toast);
   });
-  registerFeatures(helper, tasks, toasts);
+  try {
+    registerFeatures(helper, tasks, toasts);
+  } catch (const DuplicateOwner& fault) {
+    logging::logf("auxiliar nao iniciado: %s", fault.what());
+    return 1;
+  }
   helper.run();  // a task that finds the channel gone ends this read through helper.disconnect()
   tasks.stopAll();
   channel->shutdown();

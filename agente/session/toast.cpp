@@ -1,7 +1,6 @@
 #include "agente/session/toast.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace tavelo::agente::ui {
 
@@ -32,7 +31,8 @@ void toastLayout(Canvas& c, const ToastContent& t) {
 
 class Toast::Model final : public WindowModel {
  public:
-  Model(std::shared_ptr<Shared> shared, IUiSystem& ui) : shared_(std::move(shared)), ui_(ui) {}
+  Model(std::shared_ptr<Shared> shared, IUiSystem& ui, TaskRunner& tasks)
+      : shared_(std::move(shared)), ui_(ui), tasks_(tasks) {}
 
   void paint(Canvas& canvas, int, int) override { toastLayout(canvas, copy()); }
 
@@ -40,6 +40,7 @@ class Toast::Model final : public WindowModel {
     if (command == kToastShow) show(ops);
     else if (command == kToastHide) hide(ops);
     else if (command == kToastProgress) ops.invalidate();
+    else if (command == kToastEnd) ops.destroy();
   }
 
   void onTimer(IWindowOps& ops, int) override { hide(ops); }
@@ -51,7 +52,8 @@ class Toast::Model final : public WindowModel {
       action = shared_->content.action;
     }
     hide(ops);
-    if (action) std::thread(std::move(action)).detach();  // never stalls the window
+    // On a task, so it never stalls the window; the helper's end waits for it.
+    if (action) tasks_.start([action = std::move(action)](std::stop_token) { action(); });
   }
 
   void onCloseRequest(IWindowOps& ops) override { hide(ops); }
@@ -80,9 +82,16 @@ class Toast::Model final : public WindowModel {
 
   std::shared_ptr<Shared> shared_;
   IUiSystem& ui_;
+  TaskRunner& tasks_;
 };
 
-Toast::Toast(IUiSystem& ui) : ui_(ui), shared_(std::make_shared<Shared>()) {}
+Toast::Toast(IUiSystem& ui, TaskRunner& tasks) : ui_(ui), tasks_(tasks), shared_(std::make_shared<Shared>()) {}
+
+Toast::~Toast() {
+  if (!window_) return;
+  window_->post(kToastEnd);
+  window_->waitClosed(kCreateLimit);
+}
 
 std::shared_ptr<IWindow> Toast::window() {
   std::call_once(started_, [this] {
@@ -95,7 +104,7 @@ std::shared_ptr<IWindow> Toast::window() {
     desc.noActivate = true;
     desc.alpha = 244;
     desc.regionRadius = s(28);
-    auto window = ui_.open(desc, std::make_shared<Model>(shared_, ui_));
+    auto window = ui_.open(desc, std::make_shared<Model>(shared_, ui_, tasks_));
     if (window->waitReady(kCreateLimit)) window_ = std::move(window);
   });
   return window_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "agente/platform/compat_names.h"
+#include "agente/session/task_runner.h"
 #include "agente/ui/ui_system.h"
 
 namespace tavelo::agente::ui {
@@ -21,7 +22,8 @@ struct ToastContent {
 };
 
 // Private messages to the toast window.
-inline constexpr int kToastShow = 0x8000 + 16, kToastHide = 0x8000 + 17, kToastProgress = 0x8000 + 18;
+inline constexpr int kToastShow = 0x8000 + 16, kToastHide = 0x8000 + 17, kToastProgress = 0x8000 + 18,
+                     kToastEnd = 0x8000 + 19;
 inline constexpr int kToastWidth = 400, kToastHeight = 104;  // design lengths
 inline constexpr const char* kToastClass = compat::kToastWindowClass;
 
@@ -30,7 +32,12 @@ void toastLayout(Canvas& canvas, const ToastContent& content);
 
 class Toast {
  public:
-  explicit Toast(IUiSystem& ui);
+  // A click's action runs on one of `tasks`, which must outlive this toast.
+  Toast(IUiSystem& ui, TaskRunner& tasks);
+  // Ends the window: nothing of it runs afterwards (no click can reach `tasks` any more).
+  ~Toast();
+  Toast(const Toast&) = delete;
+  Toast& operator=(const Toast&) = delete;
 
   void show(char32_t glyph, Color accent, std::string title, std::string text);
   void set(ToastContent content, int message = kToastShow);
@@ -45,6 +52,7 @@ class Toast {
   std::shared_ptr<IWindow> window();
 
   IUiSystem& ui_;
+  TaskRunner& tasks_;
   std::shared_ptr<Shared> shared_;
   std::once_flag started_;
   std::shared_ptr<IWindow> window_;  // set once, under started_

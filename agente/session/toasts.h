@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "agente/session/task_runner.h"
 #include "agente/session/toast.h"
 #include "proto/notices.h"
 
@@ -21,15 +22,19 @@ class Toasts {
  public:
   using Warning = std::function<ToastText(const std::string& text)>;
 
-  explicit Toasts(ui::IUiSystem& ui) : toast_(ui) {}
+  // A toast's click action runs on one of `tasks`.
+  Toasts(ui::IUiSystem& ui, TaskRunner& tasks) : toast_(ui, tasks) {}
 
   void show(const ToastText& t) { toast_.show(t.glyph, t.accent, t.title, t.text); }
   // A toast with a progress bar, a click action or that stays until replaced.
   void set(ui::ToastContent content) { toast_.set(std::move(content)); }
   void updateProgress(int percent) { toast_.updateProgress(percent); }
-  void onWarning(const std::string& key, Warning warning) { warnings_[key] = std::move(warning); }
-  // Shows the warning the service asked for by key, filled in with its parameter; nothing for a
-  // key nobody registered.
+  // One capability owns a key: a second registration throws DuplicateOwner (base/one_owner.h),
+  // so two capabilities can never fight over what a warning says.
+  void onWarning(const std::string& key, Warning warning);
+  // The warning the service asked for by key, filled in with its parameter; nothing for a key
+  // nobody registered.
+  std::optional<ToastText> warningFor(const proto::Toast& request) const;
   void showWarning(const proto::Toast& request);
 
  private:

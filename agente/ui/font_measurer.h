@@ -12,6 +12,7 @@ TextMetrics fontMetrics(FontSession& session, const Font& font);
 class FontMeasurer final : public ITextMeasurer {
  public:
   int height(std::string_view text, int width, const Font& font, unsigned flags) override;
+  std::vector<int> extents(std::string_view text, const Font& font) override;
   // The width of one line of text.
   int width(std::string_view text, const Font& font);
 };

@@ -46,6 +46,12 @@ std::vector<std::string> FixedMeasurer::lines(std::string_view text, int width, 
   });
 }
 
+std::vector<int> FixedMeasurer::extents(std::string_view text, const Font& font) {
+  std::vector<int> out(countCodePoints(text));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int>(i + 1) * advance(font);
+  return out;
+}
+
 int FixedMeasurer::height(std::string_view text, int width, const Font& font, unsigned flags) {
   if (text.empty()) return 0;
   return static_cast<int>(lines(text, width, font, flags).size()) * lineHeight(font);

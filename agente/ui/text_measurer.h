@@ -15,6 +15,9 @@ class ITextMeasurer {
   virtual ~ITextMeasurer() = default;
   // The height the text needs at `width` with `flags`; 0 for an empty text.
   virtual int height(std::string_view text, int width, const Font& font, unsigned flags) = 0;
+  // Where each code point of a one-line text ends: entry i is the width of the first i + 1
+  // code points (what a caret or a line break needs); empty for an empty text.
+  virtual std::vector<int> extents(std::string_view text, const Font& font) = 0;
 };
 
 // How wide a line of text is, in pixels, for one way of drawing text.
@@ -34,6 +37,7 @@ class FixedMeasurer final : public ITextMeasurer {
   static std::vector<std::string> lines(std::string_view text, int width, const Font& font, unsigned flags);
 
   int height(std::string_view text, int width, const Font& font, unsigned flags) override;
+  std::vector<int> extents(std::string_view text, const Font& font) override;
 };
 
 }  // namespace tavelo::agente::ui

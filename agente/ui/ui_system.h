@@ -25,6 +25,12 @@ struct WindowSpec {
   // An ordinary window the student can move, size and minimise, with a taskbar button; `rect` is
   // then its outer frame.
   bool framed = false;
+  // A title bar with the title and a close box (the close box is the model's close request): the
+  // student can move the window, not size or minimise it. `rect` is then its outer frame (see
+  // IUiSystem::outerFrame); the model paints the client area below the bar.
+  bool caption = false;
+  // A button on the taskbar (framed windows always have one).
+  bool taskbar = false;
 };
 
 // A running window as other threads see it. Posted commands reach the model's onCommand in
@@ -47,6 +53,9 @@ class IUiSystem {
   virtual Rect primaryScreen() = 0;
   virtual Rect virtualScreen() = 0;  // the union of all monitors
   virtual Rect workArea() = 0;       // the primary monitor without the taskbar
+  // The outer frame of a window of `desc` around a client area of width × height, with the
+  // client's top-left corner at (0, 0): the frame's left and top are then zero or negative.
+  virtual Rect outerFrame(const WindowSpec& desc, int width, int height) = 0;
   // Starts the window's thread and returns at once.
   virtual std::shared_ptr<IWindow> open(const WindowSpec& desc, std::shared_ptr<WindowModel> model) = 0;
 };

@@ -3,6 +3,7 @@
 // hands it paint, timer, key, mouse, command and close events; it acts on the window through
 // IWindowOps. Every call of one model comes from that one thread.
 #include <chrono>
+#include <string>
 
 #include "agente/platform/platform.h"
 #include "agente/ui/canvas.h"
@@ -10,7 +11,17 @@
 namespace tavelo::agente::ui {
 
 // Virtual-key codes the models react to.
-inline constexpr int kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32;
+inline constexpr int kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32, kVkPageUp = 0x21,
+                     kVkPageDown = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
+                     kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E;
+// What the system's key translation turns Ctrl+V into: a typed character of its own.
+inline constexpr char32_t kCharPaste = 0x16;
+
+// The modifier keys held when a key went down.
+struct KeyState {
+  bool shift = false;
+  bool ctrl = false;
+};
 
 class IWindowOps {
  public:
@@ -23,6 +34,7 @@ class IWindowOps {
   virtual void showAt(const Rect& at) = 0;
   virtual void hide() = 0;
   virtual void keepOnTop() = 0;  // topmost again, to the foreground unless no-activate
+  virtual std::string clipboardText() = 0;  // the text on the clipboard, UTF-8; empty without one
 };
 
 class WindowModel {
@@ -32,11 +44,13 @@ class WindowModel {
   // Draws the whole client area of `width` × `height`.
   virtual void paint(Canvas& canvas, int width, int height) = 0;
   virtual void onTimer(IWindowOps&, int /*id*/) {}
-  virtual void onKey(IWindowOps&, int /*vk*/) {}
+  virtual void onKey(IWindowOps&, int /*vk*/, KeyState /*keys*/) {}
   // A typed character (the system's translation of the keys, dead keys and input methods done).
   virtual void onChar(IWindowOps&, char32_t /*c*/) {}
   virtual void onMouseMove(IWindowOps&, int /*x*/, int /*y*/) {}
   virtual void onClick(IWindowOps&, int /*x*/, int /*y*/) {}
+  // The mouse wheel turned over (x, y): positive `notches` away from the student (scroll up).
+  virtual void onWheel(IWindowOps&, int /*x*/, int /*y*/, int /*notches*/) {}
   // A private message another thread posted through IWindow::post.
   virtual void onCommand(IWindowOps&, int /*command*/) {}
   // The system's close request (Alt+F4, the title bar): destroy or ignore it.

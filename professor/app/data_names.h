@@ -25,5 +25,6 @@ inline constexpr const char* kSites = "sites.json";
 inline constexpr const char* kProtections = "protecao.json";
 inline constexpr const char* kRollCall = "chamada.json";
 inline constexpr const char* kInventory = "inventario.json";
+inline constexpr const char* kSchedules = "agenda.json";
 
 }  // namespace tavelo::professor::data_names

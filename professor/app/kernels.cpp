@@ -18,7 +18,6 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });
-  declarePendingRouteCounters(panel);
 }
 
 }  // namespace tavelo::professor

@@ -20,6 +20,7 @@
 #include "professor/features/projection/projection.h"
 #include "professor/features/protections/protections.h"
 #include "professor/features/release_password/release_password.h"
+#include "professor/features/schedules/schedules.h"
 #include "professor/features/remote_input/remote_input.h"
 #include "professor/features/screens/screens.h"
 #include "professor/features/share/share.h"
@@ -54,6 +55,7 @@ void registerFeatures(Kernels& kernels) {
   const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
   registerInventory(context, activities);
+  registerSchedules(context);
   registerProjection(context, stage, names);  // its dialog uses the activities' helpers
 }
 

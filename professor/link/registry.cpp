@@ -65,7 +65,14 @@ std::error_code Agent::sendFile(const std::string& name, std::shared_ptr<const s
                                 std::function<void(std::error_code)> onFinished) {
   auto writer = currentWriter();
   if (!writer) return SendError::offline;
-  auto transfer = std::make_shared<FileTransfer>(name, std::move(data), std::move(onFinished));
+  return sendFile(name, std::make_unique<MemorySource>(std::move(data)), std::move(onFinished));
+}
+
+std::error_code Agent::sendFile(const std::string& name, std::unique_ptr<FileSource> source,
+                                std::function<void(std::error_code)> onFinished) {
+  auto writer = currentWriter();
+  if (!writer) return SendError::offline;
+  auto transfer = std::make_shared<FileTransfer>(name, std::move(source), std::move(onFinished));
   if (!writer->startTransfer(std::move(transfer))) return SendError::busy;
   return {};
 }

@@ -16,6 +16,7 @@
 
 #include "net/ws_server.h"
 #include "professor/link/feature_slots.h"
+#include "professor/link/file_transfer.h"
 #include "professor/link/notebook_writer.h"
 #include "proto/msg.h"
 
@@ -71,6 +72,9 @@ class Agent {
   std::error_code send(EncodedMsg encoded, std::chrono::milliseconds limit = kSendLimit);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
+                           std::function<void(std::error_code)> onFinished = {});
+  // The same, reading its bytes from `source` a chunk at a time when its turn comes.
+  std::error_code sendFile(const std::string& name, std::unique_ptr<FileSource> source,
                            std::function<void(std::error_code)> onFinished = {});
   // A complete kind 5 message; dropped (false) when the writer is busy or there is no connection.
   bool sendShareFrame(std::string_view message);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 
 #include "fake_connection.h"
+#include "temp_dir.h"
 #include "professor/link/registry.h"
 #include "proto/binary.h"
 
@@ -50,6 +53,46 @@ TEST_P(SendFileChunks, SplitsIntoWholeChunksBetweenBeginAndEnd) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SendFileChunks,
                          ::testing::Values(ChunkCase{0, {}}, ChunkCase{262144, {262144}},
                                            ChunkCase{262145, {262144, 1}}, ChunkCase{600000, {262144, 262144, 75712}}));
+
+// A file read from disk goes with the size it had when its turn came, one chunk read at a time;
+// one that cannot be sent writes nothing, and one that shrinks meanwhile never gets "fileend".
+TEST(AgentSend, AFileFromDiskIsReadWhenItsTurnComes) {
+  TempDir dir;
+  const auto file = dir.path() / "aula.bin";
+  std::ofstream(file, std::ios::binary) << std::string(600000, 'x');
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    std::int64_t max;
+    bool shrinks;
+    std::size_t writes;  // filebegin, chunks, fileend
+    bool fails;
+  } cases[] = {
+      {"whole", file, 600000, false, 5, false},
+      {"over the cap", file, 599999, false, 0, true},
+      {"missing", dir.path() / "nada.bin", 600000, false, 0, true},
+      {"shrinks after it began", file, 600000, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    auto conn = std::make_shared<FakeConnection>();
+    auto agent = onlineAgent(conn);
+    std::optional<std::error_code> finished;
+    conn->holdWrites(true);
+    ASSERT_FALSE(agent->sendFile("aula.bin", std::make_unique<DiskSource>(c.path, c.max),
+                                 [&](std::error_code ec) { finished = ec; }));
+    if (c.shrinks) {
+      ASSERT_TRUE(conn->waitForWritesStarted(1));
+      std::filesystem::resize_file(file, 100);
+    }
+    conn->holdWrites(false);
+    ASSERT_TRUE(finished.has_value()) << c.what;
+    EXPECT_EQ(static_cast<bool>(*finished), c.fails) << c.what;
+    const auto w = conn->written();
+    EXPECT_EQ(w.size(), c.writes) << c.what;
+    if (!w.empty()) EXPECT_EQ(w.front().payload, R"({"t":"filebegin","d":600000,"text":"aula.bin"})") << c.what;
+    if (c.shrinks) std::ofstream(file, std::ios::binary) << std::string(600000, 'x');
+  }
+}
 
 TEST(AgentSend, FailsOfflineWithoutWriting) {
   Agent agent("a1");

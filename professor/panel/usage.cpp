@@ -26,13 +26,6 @@ std::string formatTable(const UsageTable& table) {
 
 }  // namespace
 
-void declarePendingRouteCounters(Panel& panel) {
-  constexpr std::pair<std::string_view, std::string_view> pending[] = {
-      {"/api/agenda", "agenda"},
-  };
-  for (const auto& [path, counter] : pending) panel.countPosts(std::string(path), std::string(counter));
-}
-
 void UsageStore::loadOnce() {
   if (std::exchange(loaded_, true)) return;
   // Small file; read once at the first use, before any count could be written.

@@ -40,10 +40,6 @@ class UsageStore {
   bool dirty_ = false;
 };
 
-// Counters of panel routes whose capabilities are not on this console yet: a POST to them is
-// counted already (and answered 404). Each moves to its route's registration when it lands.
-void declarePendingRouteCounters(Panel& panel);
-
 // Wraps the panel's router: every POST that the panel admits counts one use of its route.
 class CountingHandler : public net::HttpHandler {
  public:

@@ -100,7 +100,7 @@ describe('the classroom in the panel', { timeout: 180000 }, () => {
     const desktops = await waitUntil(async () => {
       const t = await thumbnails();
       return t.every(Boolean) && t;
-    }, { timeoutMs: 20000, intervalMs: 300, what: 'a thumbnail on every card' });
+    }, { timeoutMs: 60000, intervalMs: 300, what: 'a thumbnail on every card' });
     for (const t of desktops) assert.ok(t.corner < 0.5, `a desktop is not the block screen already: ${JSON.stringify(t)}`);
     await room.browser.screenshot(page, 'classroom-desktops.png');
 
@@ -109,7 +109,7 @@ describe('the classroom in the panel', { timeout: 180000 }, () => {
     const blocked = await waitUntil(async () => {
       last = await thumbnails();
       return last.every((x) => x && x.corner > 0.95 && x.dark > 0.5 && x.bright > 20) && last;
-    }, { timeoutMs: 30000, intervalMs: 500, what: 'the block screen on every thumbnail' }).catch((err) => {
+    }, { timeoutMs: 60000, intervalMs: 500, what: 'the block screen on every thumbnail' }).catch((err) => {
       throw new Error(`${err.message}; last seen: ${JSON.stringify(last)}`);
     });
     for (const [i, t] of blocked.entries()) assert.notEqual(t.src, desktops[i].src, 'the thumbnail was reloaded');

@@ -239,3 +239,144 @@ describe('deliveries from hostile notebooks', () => {
     assert.deepEqual(await fs.readdir(shared), ['fora.txt'], 'a path is reduced to its name inside the folder');
   });
 });
+
+// Every refused upload is answered, and the student's notebook acts on the answer only.
+describe('deliveries acknowledged', () => {
+  const { useConsole } = require('./lib/panel-api');
+  const { agentsLatency, rssKiB } = require('./lib/probes');
+  const answerOf = (nb, name, timeoutMs = 5000) =>
+    nb.waitForMsg((m) => (m.t === 'upok' || m.t === 'uperr') && m.text === name, timeoutMs);
+  const upload = (nb, name, bytes, announced = bytes.length) => {
+    nb.send({ t: 'upbegin', text: name, d: announced });
+    for (let at = 0; at < bytes.length; at += 262144) nb.sendBinary(4, bytes.subarray(at, at + 262144));
+    nb.send({ t: 'upend' });
+  };
+
+  describe('a fake notebook hears every outcome', () => {
+    const room = useConsole();
+
+    it('answers upok with the stored name, and uperr with the reason for each refusal', async () => {
+      const nb = await room.connect({ name: 'LAB-RESPOSTA' });
+      const cases = [
+        { name: 'nota.txt', bytes: Buffer.from('abc'), want: { t: 'upok', a: 'nota.txt' } },
+        { name: 'nota.txt', bytes: Buffer.from('abcd'), want: { t: 'upok', a: 'nota (2).txt' } },
+        { name: 'curta.txt', bytes: Buffer.from('ab'), announced: 5, want: { t: 'uperr', c: 'falha' } },
+        { name: 'enorme.iso', bytes: Buffer.alloc(0), announced: 104857601, want: { t: 'uperr', c: 'tamanho' } },
+        { name: '..', bytes: Buffer.from('x'), want: { t: 'uperr', c: 'nome' } },
+        { name: 'share/desktop.ini', bytes: Buffer.from('x'), want: { t: 'uperr', c: 'nome' } },
+      ];
+      for (const c of cases) {
+        upload(nb, c.name, c.bytes, c.announced);
+        const answer = await answerOf(nb, c.name);
+        for (const [key, value] of Object.entries(c.want)) assert.equal(answer[key], value, `${c.name}: ${key}`);
+        nb.log.entries.length = 0;  // the next case with the same name waits for its own answer
+      }
+    });
+
+    it('refuses uploads over the pace, logs it once a minute, and stays responsive', async () => {
+      const { professor } = room;
+      const nb = await room.connect({ name: 'LAB-RITMO' });
+      const rssBefore = rssKiB(professor);
+      const outcomes = [];
+      for (let i = 0; i < 40; i++) {
+        upload(nb, `f${i}.txt`, Buffer.from(`arquivo ${i}`));
+        outcomes.push((await answerOf(nb, `f${i}.txt`)).t);
+      }
+      const latency = await agentsLatency(professor);
+      assert.equal(outcomes.filter((t) => t === 'upok').length, 30);
+      assert.deepEqual(outcomes.slice(30), Array(10).fill('uperr'));
+      assert.equal((await fs.readdir(professor.sandbox.path('entregas', 'LAB-RITMO'))).length, 30);
+      const lines = (await professor.logLines()).filter((l) => l.includes('entrega de LAB-RITMO recusada'));
+      assert.equal(lines.length, 1, 'one line per notebook per minute');
+      assert.match(lines[0], /f30\.txt \(ritmo\)/);
+      assert.ok(latency < 500, `/api/agents took ${latency} ms`);
+      assert.ok(rssKiB(professor) - rssBefore < 16 * 1024, 'no memory kept for refused uploads');
+    });
+  });
+
+  describe('with a budget of 1 MiB per notebook', () => {
+    const room = useConsole({ args: ['-entregas-limite-mb', '1'] });
+
+    it('refuses a delivery that would pass the notebook\'s budget, while other notebooks still deliver', async (t) => {
+      const nb = await room.connect({ name: 'LAB-COTA' });
+      const other = await room.connect({ name: 'LAB-OUTRO' });
+      const part = crypto.randomBytes(400 * 1024);
+      const answers = [];
+      for (const name of ['a.bin', 'b.bin', 'c.bin']) {
+        upload(nb, name, part);
+        answers.push(await answerOf(nb, name));
+      }
+      assert.deepEqual(answers.map((a) => a.t + (a.c ? `:${a.c}` : '')), ['upok', 'upok', 'uperr:cota']);
+      const folder = room.professor.sandbox.path('entregas', 'LAB-COTA');
+      let used = 0;
+      for (const name of await fs.readdir(folder)) used += (await fs.stat(path.join(folder, name))).size;
+      assert.equal(used, 2 * part.length, 'the folder holds what fits, nothing of the refused one');
+      assert.ok(used <= 1024 * 1024);
+      const latency = await agentsLatency(room.professor);
+      t.diagnostic(`LAB-COTA holds ${used} bytes of a 1048576-byte budget; /api/agents ${latency} ms`);
+      assert.ok(latency < 500, `/api/agents took ${latency} ms`);
+      upload(other, 'a.bin', part);
+      assert.equal((await answerOf(other, 'a.bin')).t, 'upok', 'the budget is per notebook');
+    });
+  });
+
+  describe('with less free disk than the console keeps', () => {
+    const room = useConsole({ args: ['-disco-livre-mb', String(1 << 24)] });
+
+    it('refuses deliveries and shared files alike, and stores nothing', async () => {
+      const nb = await room.connect({ name: 'LAB-DISCO' });
+      for (const name of ['prova.pdf', 'share/mapa.png']) {
+        upload(nb, name, Buffer.from('conteudo'));
+        const answer = await answerOf(nb, name);
+        assert.deepEqual([answer.t, answer.c], ['uperr', 'disco'], name);
+      }
+      assert.deepEqual(await fs.readdir(room.professor.sandbox.path('entregas', 'LAB-DISCO')).catch(() => []), []);
+    });
+  });
+
+  describe('a real notebook with 40 files in its outbox', () => {
+    let professor;
+    let nb;
+
+    before(async () => {
+      professor = await Professor.launch();
+      nb = await launchAgent(professor, 'SALA-LOTE');
+    });
+
+    after(async () => {
+      await nb?.agent.dispose();
+      await professor?.dispose();
+    });
+
+    it('moves to "Enviados" and toasts "Entregue" exactly the files the console stored, and keeps the rest', async () => {
+      const outbox = path.join(nb.agent.standinDir, 'pastas', 'downloads', 'Enviar ao professor');
+      await fs.mkdir(outbox, { recursive: true });
+      const past = new Date(Date.now() - 10000);
+      for (let i = 0; i < 40; i++) {
+        const file = path.join(outbox, `trabalho-${String(i).padStart(2, '0')}.txt`);
+        await fs.writeFile(file, `trabalho ${i}`);
+        await fs.utimes(file, past, past);
+      }
+      const stored = professor.sandbox.path('entregas', 'SALA-LOTE');
+      const refusal = await nb.agent.waitForJournal((e) => e.kind === 'janela' && e.textos?.includes('Entrega não concluída'),
+        RECEIVE_WAIT_MS);
+      assert.ok(refusal.textos.some((t) => t.includes('vou tentar de novo em instantes.')));
+      const onConsole = await waitUntil(async () => {
+        const names = (await fs.readdir(stored).catch(() => [])).filter((n) => !n.endsWith('.part'));
+        return names.length === 30 && names.sort();
+      }, { timeoutMs: RECEIVE_WAIT_MS, intervalMs: 200, what: '30 deliveries on the console' });
+      const sent = await waitUntil(async () => {
+        const names = await fs.readdir(path.join(outbox, 'Enviados')).catch(() => []);
+        return names.length === 30 && names.sort();
+      }, { timeoutMs: 8000, intervalMs: 100, what: '30 files in Enviados' });
+      assert.deepEqual(sent, onConsole, 'moved exactly what the console stored');
+      const left = (await fs.readdir(outbox)).filter((n) => n !== 'Enviados');
+      assert.equal(left.length, 10, 'the refused files wait in the outbox');
+      assert.ok(left.every((n) => !onConsole.includes(n)));
+      const delivered = (await nb.agent.journal()).filter((e) => e.kind === 'janela' && e.textos?.includes('Entregue ao professor'));
+      // Toasts replace each other quickly; the journal holds those that were painted.
+      assert.ok(delivered.length <= 30, `${delivered.length} "Entregue" toasts for 30 stored files`);
+      assert.equal((await professor.logLines()).filter((l) => l.includes('entrega de SALA-LOTE recusada')).length, 1);
+    });
+  });
+});

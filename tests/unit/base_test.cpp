@@ -80,6 +80,12 @@ TEST(Utf8, CutsAndCountsByCharacter) {
   EXPECT_EQ(sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // no surrogates
 }
 
+TEST(Utf8, DecodesIntoCodePointsAndBack) {
+  EXPECT_EQ(decodeUtf8("a\xC3\xA9\xF0\x9F\x98\x80"), (std::u32string{U'a', U'\u00e9', U'\U0001F600'}));
+  EXPECT_EQ(decodeUtf8("\xFF" "b\xC3"), (std::u32string{U'\uFFFD', U'b', U'\uFFFD'})) << "each malformed byte";
+  EXPECT_EQ(encodeUtf8(U"a\u00e9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
+}
+
 TEST(Utf8, JoinsKeyboardUnitsIntoCharacters) {
   char16_t high = 0;
   EXPECT_EQ(joinUtf16(high, u'a'), U'a');

@@ -139,6 +139,16 @@ describe('agente.exe against the real console', () => {
     await windowShown(TOAST_CLASS);
   });
 
+  it('runs a routine at its local hour by its own clock: the end-of-lesson countdown', { timeout: FRAME_MS + 15000 }, async () => {
+    // A daily routine whose step falls due now by the notebook's local time (Wine's is the host's).
+    const inAMinute = new Date(Date.now() + 60000);
+    const time = `${String(inAMinute.getHours()).padStart(2, '0')}:${String(inAMinute.getMinutes()).padStart(2, '0')}`;
+    const list = [{ id: 'wine1', name: 'Fim de aula', kind: 'daily', time, steps: [{ off: -1, act: 'closewin', text: '' }] }];
+    assert.equal((await postJson(professor, '/api/agenda', { list })).body, 'ok');
+    await agent.waitForLog(/agenda: "Fim de aula" -> closewin/, 15000);
+    await windowShown(NOTICE_CLASS);
+  });
+
   it('shows the teacher\'s notice', { timeout: FRAME_MS + 5000 }, async () => {
     assert.equal((await command('msg', { text: 'Olhem para a frente' })).status, 200);
     await windowShown(NOTICE_CLASS);

@@ -1,7 +1,7 @@
 #pragma once
 // The students' activity windows (roll call, poll, chat) from one description: a text at the
-// top, an optional read-only history, text fields and buttons. The model draws its own caption
-// and edits its fields itself, so the same window runs on Windows and on the stand-in.
+// top, an optional read-only history, text fields and buttons. The model edits its fields and
+// scrolls its history itself, so the same window runs on Windows and on the stand-in.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "agente/platform/compat_names.h"
+#include "agente/ui/scroll_text.h"
+#include "agente/ui/text_field.h"
 #include "agente/ui/ui_system.h"
 
 namespace tavelo::agente::features::activities {
@@ -38,46 +40,51 @@ struct ActivityForm {
   std::function<bool(std::size_t button, const std::vector<std::string>& values)> onButton;
 };
 
-// Where everything goes, in client pixels of the scaled window.
+// Where everything goes, in client pixels of the scaled window (the caption is the window
+// system's, above the client area).
 struct FormLayout {
   int width = 0, height = 0;
-  Rect caption, closeBox, text, history;
+  Rect text, history;
   std::vector<Rect> labels, edits, buttons;
 };
 
 FormLayout layoutForm(const ActivityForm& form, ui::Scale scale, ui::ITextMeasurer& measurer);
-// The window's place: at the work area's bottom-right corner (16 from its edges) or centred.
-Rect placeForm(const FormLayout& layout, bool corner, const Rect& workArea, ui::Scale scale);
+// Where a window of the outer size `width` × `height` goes: at the work area's bottom-right
+// corner (16 from its edges) or centred.
+Rect placeForm(int width, int height, bool corner, const Rect& workArea, ui::Scale scale);
 
-// What the window shows besides the description: the typed values and which field has the focus.
-struct FormView {
-  std::vector<std::string> values;
-  int focus = -1;
-  int hover = -1;        // button under the pointer
-  int buttonFocus = -1;  // in a window without fields, the button Tab moved to (Space presses it)
-  std::string history;
-};
-void paintForm(ui::Canvas& canvas, const ActivityForm& form, const FormLayout& layout, const FormView& view);
-
+// The window procedure without OS types. The focus runs through the fields, then the buttons
+// (Tab forward, Shift+Tab back); each field edits as the system's edit box does; Enter presses
+// the focused button, or from a field the default button (the first of a row; a column has
+// none); Space presses the focused button; the arrow and page keys and the wheel scroll the
+// history; Esc and the caption's close box close the window.
 class FormModel final : public ui::WindowModel {
  public:
   FormModel(ActivityForm form, FormLayout layout);
 
   void onCreate(ui::IWindowOps& ops) override;
   void paint(ui::Canvas& canvas, int width, int height) override;
-  void onKey(ui::IWindowOps& ops, int vk) override;
+  void onKey(ui::IWindowOps& ops, int vk, ui::KeyState keys) override;
   void onChar(ui::IWindowOps& ops, char32_t c) override;
   void onMouseMove(ui::IWindowOps& ops, int x, int y) override;
   void onClick(ui::IWindowOps& ops, int x, int y) override;
+  void onWheel(ui::IWindowOps& ops, int x, int y, int notches) override;
   void onCommand(ui::IWindowOps& ops, int command) override;
   bool handCursorAt(int x, int y) override;
 
  private:
+  int focusCount() const { return static_cast<int>(fields_.size() + form_.buttons.size()); }
+  int focusedField() const;   // -1 when the focus is on no field
+  int focusedButton() const;  // -1 when the focus is on no button
+  bool scrollHistory(int vk);
   void press(ui::IWindowOps& ops, std::size_t button);
 
   const ActivityForm form_;
   const FormLayout layout_;
-  FormView view_;
+  std::vector<ui::TextField> fields_;
+  ui::ScrollText history_;
+  int focus_ = -1;  // fields first, then buttons; -1 for none
+  int hover_ = -1;  // button under the pointer
 };
 
 }  // namespace tavelo::agente::features::activities

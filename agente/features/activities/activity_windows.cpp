@@ -75,7 +75,10 @@ void ActivityWindows::openNow(ActivityForm form) {
   ui::WindowSpec desc;
   desc.className = kActivityWindowClass;
   desc.title = form.title;
-  desc.rect = placeForm(layout, form.corner, ui_.workArea(), scale);
+  desc.caption = true;  // moved and closed by the student like any window
+  desc.taskbar = true;
+  const Rect frame = ui_.outerFrame(desc, layout.width, layout.height);
+  desc.rect = placeForm(frame.width(), frame.height(), form.corner, ui_.workArea(), scale);
   auto window = ui_.open(desc, std::make_shared<FormModel>(std::move(form), std::move(layout)));
   if (!window->waitReady(kWindowLimit)) logging::logf("janela %s nao abriu", kind.c_str());
   open_[kind] = std::move(window);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t kRememberedMovesMax = 1024;
 
+constexpr std::size_t kRememberedRefusalsMax = 1024;
+
 bool isHiddenName(const std::string& name) { return name.starts_with(".") || name.starts_with("~$"); }
 
 }  // namespace
@@ -38,8 +40,30 @@ std::vector<ScannedFile> SettledFiles::scan(const fs::path& folder, fs::file_tim
   return ready;
 }
 
-Outbox::Outbox(fs::path outbox, fs::path sent, std::function<std::string(const fs::path&, const std::string&)> send,
-               OutboxNotices notices)
+std::string refusalText(proto::UploadRefusal why) {
+  using proto::UploadRefusal;
+  switch (why) {
+    case UploadRefusal::size: return " · o arquivo passa do limite de 100 MB.";
+    case UploadRefusal::name: return " · o professor não aceita esse nome de arquivo; renomeie-o.";
+    case UploadRefusal::quota: return " · a pasta de entregas deste notebook está cheia; avise o professor.";
+    case UploadRefusal::disk: return " · o disco do professor está cheio; avise o professor.";
+    default: return " · vou tentar de novo em instantes.";
+  }
+}
+
+std::optional<std::chrono::seconds> retryAfter(proto::UploadRefusal why) {
+  using proto::UploadRefusal;
+  switch (why) {
+    case UploadRefusal::size:
+    case UploadRefusal::name: return std::nullopt;
+    case UploadRefusal::pace: return std::chrono::seconds(60);
+    case UploadRefusal::quota:
+    case UploadRefusal::disk: return std::chrono::seconds(300);
+    default: return std::chrono::seconds(0);
+  }
+}
+
+Outbox::Outbox(fs::path outbox, fs::path sent, Send send, OutboxNotices notices)
     : outbox_(std::move(outbox)), sent_(std::move(sent)), send_(std::move(send)), notices_(std::move(notices)),
       settled_(kUploadMaxBytes) {}
 
@@ -60,20 +84,36 @@ void Outbox::scanOnce(fs::file_time_type now) {
       moveToSent(file);
       continue;
     }
-    deliver(file);
+    if (!waitsAfterRefusal(file, now)) deliver(file, now);
   }
 }
 
-void Outbox::deliver(const ScannedFile& file) {
+bool Outbox::waitsAfterRefusal(const ScannedFile& file, fs::file_time_type now) const {
+  const auto it = refused_.find(file.name);
+  return it != refused_.end() && it->second.size == file.size && it->second.written == file.written &&
+         now < it->second.retryAt;
+}
+
+void Outbox::deliver(const ScannedFile& file, fs::file_time_type now) {
   notices_.sending(file.name);
-  if (std::string error = send_(outbox_ / pathFromUtf8(file.name), file.name); !error.empty()) {
-    logging::logf("entrega de %s falhou: %s", escapeForLog(file.name).c_str(), error.c_str());
-    notices_.failed(file.name);
-    return;
-  }
+  const UploadResult result = send_(outbox_ / pathFromUtf8(file.name), file.name);
+  if (!result.ok) return noteRefusal(file, result, now);
+  refused_.erase(file.name);
   logging::logf("entregue ao professor: %s", escapeForLog(file.name).c_str());
   moveToSent(file);
   notices_.delivered(file.name);
+}
+
+void Outbox::noteRefusal(const ScannedFile& file, const UploadResult& result, fs::file_time_type now) {
+  logging::logf("entrega de %s falhou: %s", escapeForLog(file.name).c_str(), result.error.c_str());
+  const auto before = refused_.find(file.name);
+  const bool toldAlready = before != refused_.end() && before->second.why == result.why &&
+                           before->second.size == file.size && before->second.written == file.written;
+  if (!toldAlready) notices_.failed(file.name, refusalText(result.why));
+  const auto wait = retryAfter(result.why);
+  const auto retryAt = wait ? now + *wait : fs::file_time_type::max();
+  if (refused_.size() >= kRememberedRefusalsMax) refused_.clear();  // files the student since removed
+  refused_[file.name] = Refused{file.size, file.written, retryAt, result.why};
 }
 
 bool Outbox::moveToSent(const ScannedFile& file) {

@@ -27,7 +27,8 @@ HelpOutcome sendHelpRequest(Platform& platform) {
 
 int runHelpRequest(Platform& platform) {
   const bool delivered = sendHelpRequest(platform) == HelpOutcome::delivered;
-  ui::Toast toast(platform.ui);
+  TaskRunner tasks;  // before the toast, whose end it outlives
+  ui::Toast toast(platform.ui, tasks);
   if (delivered)
     toast.show(ui::glyph::question, ui::colGreen, "Pedido de ajuda enviado", "O professor foi avisado e já vai ajudar você.");
   else

@@ -8,8 +8,14 @@ namespace tavelo::agente::features::inventory {
 
 namespace {
 
+// Errors and progress records silenced, and the output in UTF-8 (without a byte-order mark):
+// program and user names outside the console's code page arrive intact.
 constexpr std::string_view kScript = R"ps(
 $ErrorActionPreference = 'SilentlyContinue'
+$ProgressPreference = 'SilentlyContinue'
+$utf8 = New-Object System.Text.UTF8Encoding $false
+try { [Console]::OutputEncoding = $utf8 } catch {}
+$OutputEncoding = $utf8
 $cs = Get-CimInstance Win32_ComputerSystem
 $bios = Get-CimInstance Win32_BIOS
 $cpu = Get-CimInstance Win32_Processor | Select-Object -First 1
@@ -96,12 +102,17 @@ std::string fromFirstBrace(std::string_view output) {
   return std::string(trim(brace == std::string_view::npos ? output : output.substr(brace)));
 }
 
-std::optional<std::string> collectInventory(Platform& p, std::string& error) {
+RunSpec inventoryRun(Platform& p) {
   RunSpec job{powershellPath(p),
               {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-EncodedCommand", encodedCommand(kScript)}};
   job.timeLimit = kCollectLimit;
   job.captureOutput = true;
-  RunResult result = p.processes.run(job);
+  job.utf8Output = true;  // the script chose UTF-8 for itself
+  return job;
+}
+
+std::optional<std::string> collectInventory(Platform& p, std::string& error) {
+  RunResult result = p.processes.run(inventoryRun(p));
   std::string text = fromFirstBrace(result.output);
   if (!result.started || result.timedOut || result.exitCode != 0 || !text.starts_with('{')) {
     error = !result.error.empty() ? result.error

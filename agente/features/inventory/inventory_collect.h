@@ -20,6 +20,8 @@ std::string encodedCommand(std::string_view script);
 // The output from its first "{" on (all of it when there is none), trimmed.
 std::string fromFirstBrace(std::string_view output);
 
+// The hidden run of the script: its time limit, its output captured and read as UTF-8.
+RunSpec inventoryRun(Platform& p);
 // Runs the script hidden with its time limit; the document, or nothing and the error.
 std::optional<std::string> collectInventory(Platform& p, std::string& error);
 

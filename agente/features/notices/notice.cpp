@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "base/utf8.h"
 
@@ -15,6 +14,8 @@ namespace {
 constexpr int kCountdownTimer = 1, kTopTimer = 2, kExpireTimer = 3;
 constexpr std::size_t kLongText = 320;  // code points; longer texts get the smaller font
 constexpr std::chrono::seconds kCreateLimit{5};
+// How long a notice asked to close (by a newer one or the helper's end) may take to go.
+constexpr std::chrono::seconds kCloseLimit{5};
 
 std::string contentOf(const NoticeView& v) {
   if (!v.countdown) return v.text;
@@ -40,7 +41,7 @@ class NoticeModel final : public WindowModel {
 
   void paint(Canvas& canvas, int width, int height) override { btn_ = noticeLayout(canvas, view_, width, height); }
 
-  void onKey(IWindowOps& ops, int vk) override {
+  void onKey(IWindowOps& ops, int vk, KeyState) override {
     if (view_.countdown) return;  // a stray key must not decide a countdown
     if (vk == kVkReturn || vk == kVkEscape || vk == kVkSpace) ops.destroy();
   }
@@ -113,9 +114,11 @@ struct Notices::Shared {
   std::mutex mu;          // guards current
   std::shared_ptr<IWindow> current;
 
-  // Runs one notice to its end on the calling thread; false when its window never existed.
-  bool run(const std::shared_ptr<NoticeModel>& model) {
+  // Runs one notice to its end on the calling thread; false when its window never existed or
+  // `stop` came first. A stop closes the window.
+  bool run(const std::shared_ptr<NoticeModel>& model, std::stop_token stop) {
     std::lock_guard one(oneAtATime);
+    if (stop.stop_requested()) return false;
     WindowSpec desc;
     desc.className = kNoticeClass;
     desc.title = "Aviso do professor";
@@ -127,7 +130,11 @@ struct Notices::Shared {
       std::lock_guard lock(mu);
       current = window;
     }
-    while (!window->waitClosed(std::chrono::seconds(1))) {
+    {
+      std::stop_callback closeOnStop(stop, [&window] { window->post(kNoticeClose); });
+      while (!window->waitClosed(std::chrono::seconds(1)) && !stop.stop_requested()) {
+      }
+      if (stop.stop_requested()) window->waitClosed(kCloseLimit);
     }
     std::lock_guard lock(mu);
     if (current == window) current.reset();
@@ -135,7 +142,7 @@ struct Notices::Shared {
   }
 };
 
-Notices::Notices(IUiSystem& ui) : shared_(std::make_shared<Shared>(ui)) {}
+Notices::Notices(IUiSystem& ui, TaskRunner& tasks) : shared_(std::make_shared<Shared>(ui)), tasks_(tasks) {}
 
 void Notices::closeCurrent() {
   std::lock_guard lock(shared_->mu);
@@ -145,13 +152,13 @@ void Notices::closeCurrent() {
 void Notices::show(std::string text) {
   closeCurrent();
   auto model = std::make_shared<NoticeModel>(std::move(text), 0);
-  std::thread([shared = shared_, model] { shared->run(model); }).detach();
+  tasks_.start([shared = shared_, model](std::stop_token stop) { shared->run(model, stop); });
 }
 
-bool Notices::countdownCancel(std::string text, int seconds) {
+bool Notices::countdownCancel(std::string text, int seconds, std::stop_token stop) {
   closeCurrent();
   auto model = std::make_shared<NoticeModel>(std::move(text), std::max(seconds, 1));
-  return shared_->run(model) && model->cancelled();
+  return shared_->run(model, stop) && !stop.stop_requested() && model->cancelled();
 }
 
 }  // namespace tavelo::agente::features::notices

@@ -1,9 +1,13 @@
 #pragma once
 // The teacher's notices over the student's screen.
+#include <memory>
+
 #include "agente/features/feature.h"
+#include "agente/features/notices/notice.h"
 
 namespace tavelo::agente::features::notices {
 
-void registerSession(SessionContext& context);
+// Returns the session's one notice window, for the capabilities that show its countdown form.
+std::shared_ptr<Notices> registerSession(SessionContext& context);
 
 }  // namespace tavelo::agente::features::notices

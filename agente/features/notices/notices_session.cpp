@@ -7,9 +7,9 @@
 
 namespace tavelo::agente::features::notices {
 
-void registerSession(SessionContext& context) {
+std::shared_ptr<Notices> registerSession(SessionContext& context) {
   Helper& helper = context.helper;
-  auto notices = std::make_shared<Notices>(helper.platform().ui);
+  auto notices = std::make_shared<Notices>(helper.platform().ui, context.tasks);
   helper.onCommand("msg", [notices](const proto::Msg& m) {
     if (auto text = proto::readNoticeCommand(m)) notices->show(*text);
   });
@@ -20,6 +20,7 @@ void registerSession(SessionContext& context) {
     auto how = proto::readCloseWindowsCommand(m);
     if (how && *how != proto::CloseWindows::routine) notices->closeCurrent();
   });
+  return notices;
 }
 
 }  // namespace tavelo::agente::features::notices

@@ -1,6 +1,8 @@
 // The teacher's notice: its layout, and the window under real threads in the stand-in.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "agente/features/notices/notice.h"
 #include "agente/ui/tests/sim_ui_fixture.h"
 
@@ -25,7 +27,8 @@ TEST(UiKit, NoticeSwitchesToTheSmallerFontForLongTexts) {
 }
 
 TEST_F(SimUiTest, CountdownRunsOutAndIgnoresKeys) {
-  Notices notices(*ui);
+  TaskRunner tasks;
+  Notices notices(*ui, tasks);
   std::thread keys([&] {
     eventually([&] { return ui->find(kNoticeClass).has_value(); });
     for (int vk : {ui::kVkEscape, ui::kVkReturn, ui::kVkSpace}) ui->pressKey(vk);
@@ -35,7 +38,8 @@ TEST_F(SimUiTest, CountdownRunsOutAndIgnoresKeys) {
 }
 
 TEST_F(SimUiTest, CountdownCancelledByTheButton) {
-  Notices notices(*ui);
+  TaskRunner tasks;
+  Notices notices(*ui, tasks);
   std::thread student([&] {
     // Found once painted: a window that exists but has not drawn yet has no button to click.
     ASSERT_TRUE(eventually([&] {
@@ -52,7 +56,8 @@ TEST_F(SimUiTest, CountdownCancelledByTheButton) {
 }
 
 TEST_F(SimUiTest, PlainNoticeClosesOnEscAndANewOneReplacesIt) {
-  Notices notices(*ui);
+  TaskRunner tasks;
+  Notices notices(*ui, tasks);
   notices.show("primeiro");
   ASSERT_TRUE(eventually([&] {
     auto v = ui->find(kNoticeClass);
@@ -69,6 +74,27 @@ TEST_F(SimUiTest, PlainNoticeClosesOnEscAndANewOneReplacesIt) {
       1);
   ui->pressKey(ui::kVkEscape);
   EXPECT_TRUE(eventually([&] { return !ui->find(kNoticeClass); }));
+}
+
+// A notice belongs to the helper's tasks: their stop closes it, and none outlives them.
+TEST_F(SimUiTest, TheHelpersEndClosesAPlainNoticeAndACountdown) {
+  const auto start = std::chrono::steady_clock::now();
+  {
+    TaskRunner tasks;
+    Notices notices(*ui, tasks);
+    notices.show("fica um minuto");
+    ASSERT_TRUE(eventually([&] { return ui->find(kNoticeClass).has_value(); }));
+    std::atomic<bool> cancelled{true};
+    tasks.start([&](std::stop_token stop) { cancelled = notices.countdownCancel("Fim da aula", 300, stop); });
+    ASSERT_TRUE(eventually([&] {
+      auto v = ui->find(kNoticeClass);
+      return v && textOp(v->list, "Cancelar");
+    }));
+    tasks.stopAll();
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(ui->find(kNoticeClass).has_value());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "agente/features/feature.h"
+#include "agente/session/texts.h"
 
 namespace tavelo::agente::features::protections {
 
@@ -13,5 +14,7 @@ using WallpaperPolicy = std::function<std::string()>;
 
 WallpaperPolicy registerService(ServiceContext& context);
 void registerSession(SessionContext& context);
+// The pen drive's release and its end ("usb_released", "usb_locked"), in the notebook's language.
+void registerUsbWarnings(Toasts& toasts, Language language);
 
 }  // namespace tavelo::agente::features::protections

@@ -1,25 +1,23 @@
 #include "agente/features/protections/protections.h"
+#include "agente/session/texts.h"
 
 namespace tavelo::agente::features::protections {
 
-namespace {
-
-// "Por %s minutos. ..." with the minutes in place.
-std::string usbReleasedText(const std::string& minutes) {
-  return "Por " + minutes + " minutos. Se já estiver conectado, retire e coloque de novo.";
+void registerUsbWarnings(Toasts& toasts, Language language) {
+  using namespace ui;
+  toasts.onWarning("usb_released", [language](const std::string& minutes) {
+    return ToastText{glyph::openLock, colGreen, std::string(textOf(TextKey::usbReleased, language)),
+                     textWith(TextKey::usbReleasedText, language, minutes)};
+  });
+  toasts.onWarning("usb_locked", [language](const std::string&) {
+    return ToastText{glyph::lock, colBlue, std::string(textOf(TextKey::usbLocked, language)),
+                     std::string(textOf(TextKey::usbLockedText, language))};
+  });
 }
-
-}  // namespace
 
 // The pen drive's own warnings; the general release's are the release password's.
 void registerSession(SessionContext& context) {
-  using namespace ui;
-  context.toasts.onWarning("usb_released", [](const std::string& minutes) {
-    return ToastText{glyph::openLock, colGreen, "Pen drive liberado", usbReleasedText(minutes)};
-  });
-  context.toasts.onWarning("usb_locked", [](const std::string&) {
-    return ToastText{glyph::lock, colBlue, "Pen drive travado", "O tempo liberado terminou."};
-  });
+  registerUsbWarnings(context.toasts, notebookLanguage(context.helper.platform()));
 }
 
 }  // namespace tavelo::agente::features::protections

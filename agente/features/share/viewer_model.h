@@ -38,7 +38,7 @@ class ViewerModel final : public ui::WindowModel {
 
   void onCreate(ui::IWindowOps& ops) override { ops.keepOnTop(); }
   void paint(ui::Canvas& canvas, int width, int height) override { viewerLayout(canvas, frames_->latest(), width, height); }
-  void onKey(ui::IWindowOps& ops, int vk) override {
+  void onKey(ui::IWindowOps& ops, int vk, ui::KeyState) override {
     if (vk == ui::kVkEscape) ops.destroy();
   }
   void onCommand(ui::IWindowOps& ops, int command) override;

@@ -1,7 +1,10 @@
+#include <stop_token>
+
 #include "agente/features/files/file_receiver.h"
 #include "agente/features/files/user_folders.h"
 #include "agente/features/shared_folder/shared_folder.h"
 #include "agente/features/shared_folder/shared_mirror.h"
+#include "agente/platform/compat_names.h"
 #include "base/json.h"
 #include "proto/binary.h"
 #include "proto/files.h"
@@ -22,11 +25,20 @@ proto::Msg shareWant(const std::vector<std::string>& names) {
   return m;
 }
 
+// In the user's application data (beside the desktop folder when the system names none), never
+// inside the shared folder, where a clear or a sync could touch it.
+std::filesystem::path mirrorStateFile(IHost& host) {
+  constexpr const char* kStateName = "pasta-compartilhada.json";
+  if (auto appData = host.knownFolder(KnownFolder::roamingAppData)) return *appData / compat::kDataFolder / kStateName;
+  return files::sharedFolder(host).parent_path() / (std::string(".") + compat::kDataFolder + "-" + kStateName);
+}
+
 void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirror) {
   auto receiver = std::make_shared<files::FileReceiver>(
       mirror->folder(),
       files::ReceiveNotices{.received = [mirror](const std::string& name) { mirror->received(mirror->folder() / name); },
-                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); }});
+                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); },
+                            .dropWhenNotReplaced = true});
   receiver->removeStalePartials();
   helper.onMessage(std::string(proto::kFileBeginType), [receiver](const proto::Msg& m) {
     auto header = proto::readFileBegin(m);
@@ -46,23 +58,24 @@ void registerSession(SessionContext& context, std::shared_ptr<files::UploadSende
   Helper& helper = context.helper;
   IClock& clock = helper.platform().clock;
   auto mirror = std::make_shared<SharedMirror>(
-      files::sharedFolder(helper.platform().host),
+      files::sharedFolder(helper.platform().host), mirrorStateFile(helper.platform().host),
       SharedMirror::Hooks{
-          .upload = [uploads](const std::filesystem::path& file, const std::string& name) {
-            return uploads->send(file, std::string(proto::kSharePrefix) + name);
+          .upload = [uploads](const std::filesystem::path& file, const std::string& name, const std::string& base) {
+            return uploads->send(file, std::string(proto::kSharePrefix) + name, base);
           },
           .want = [&helper](const std::vector<std::string>& names) { (void)helper.sendJSON(shareWant(names)); },
           .now = [&clock] { return clock.steadyNow(); }});
   registerReceiving(helper, mirror);
   // Reconciling and clearing touch many files: off the channel reader.
   helper.onCommand("sharelist", [&tasks = context.tasks, mirror](const proto::Msg& m) {
-    tasks.start([mirror, text = m.Text](std::stop_token) { mirror->reconcile(text); });
+    tasks.start([mirror, sizes = m.Text, versions = m.M](std::stop_token) { mirror->reconcile(sizes, versions); });
   });
   helper.onCommand("shareclear", [&tasks = context.tasks, mirror](const proto::Msg&) {
     tasks.start([mirror](std::stop_token) { mirror->clear(); });
   });
-  helper.onStarted([&tasks = context.tasks, &helper, mirror] {
-    tasks.start([&helper, mirror](std::stop_token stop) {
+  helper.onStarted([&tasks = context.tasks, &helper, mirror, uploads] {
+    tasks.start([&helper, mirror, uploads](std::stop_token stop) {
+      std::stop_callback ending(stop, [uploads] { uploads->stop(); });
       while (helper.platform().clock.sleepOrStop(stop, kMirrorScanEvery))
         if (helper.serviceConnected()) mirror->scanOnce(std::filesystem::file_time_type::clock::now());
     });

@@ -4,6 +4,7 @@
 
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_screen.h"
+#include "agente/ui/caption.h"
 #include "agente/ui/rasterise.h"
 
 namespace tavelo::agente::sim {
@@ -53,6 +54,11 @@ Rect SimUi::workArea() {
   return area;
 }
 
+Rect SimUi::outerFrame(const ui::WindowSpec& desc, int width, int height) {
+  const int caption = desc.caption ? ui::captionLayout(ui::Scale{uiScale()}, width).height : 0;
+  return Rect{0, -caption, width, height};
+}
+
 std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) {
   SimWindow::Hooks hooks;
   hooks.shown = [this](SimWindow& w) {
@@ -65,6 +71,10 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared
   };
   hooks.hidden = [this](SimWindow& w) { journal("escondida", w); };
   hooks.closed = [this](SimWindow& w) { journal("fechada", w); };
+  hooks.clipboard = [this] {
+    std::lock_guard lock(mu_);
+    return clipboard_;
+  };
   auto window = std::make_shared<SimWindow>(desc, std::move(model), ui::Scale{uiScale()}, measurer_, speed_, hooks);
   {
     std::lock_guard lock(mu_);
@@ -115,10 +125,13 @@ bool SimUi::inputBlocked(bool injected) {
   return topVisible([&](const auto& v) { return v.desc.blockInput && ui::swallowsInput(0, injected); }) != nullptr;
 }
 
-bool SimUi::pressKey(int vk, bool injected) {
+bool SimUi::pressKey(int vk, bool injected, ui::KeyState keys) {
   if (inputBlocked(injected)) return false;
   if (auto w = topVisible([](const auto& v) { return !v.desc.noActivate; }))
-    w->deliver([vk](ui::WindowModel& m, ui::IWindowOps& ops) { m.onKey(ops, vk); });
+    w->deliver([vk, keys](ui::WindowModel& m, ui::IWindowOps& ops) {
+      m.onKey(ops, vk, keys);
+      if (keys.ctrl && vk >= 'A' && vk <= 'Z') m.onChar(ops, static_cast<char32_t>(vk - 'A' + 1));
+    });
   return true;
 }
 
@@ -132,20 +145,44 @@ bool SimUi::typeChar(char32_t c, bool injected) {
 bool SimUi::click(int x, int y, bool injected) {
   if (inputBlocked(injected)) return false;
   if (auto w = topVisible([&](const auto& v) { return v.rect.contains(x, y); })) {
-    auto at = w->view().rect;
-    w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) {
-      m.onMouseMove(ops, x - at.left, y - at.top);
-      m.onClick(ops, x - at.left, y - at.top);
-    });
+    const auto at = w->view().client;
+    if (w->closeBox().contains(x, y)) {
+      w->deliver([](ui::WindowModel& m, ui::IWindowOps& ops) { m.onCloseRequest(ops); });
+    } else if (at.contains(x, y)) {
+      w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) {
+        m.onMouseMove(ops, x - at.left, y - at.top);
+        m.onClick(ops, x - at.left, y - at.top);
+      });
+    }
   }
   return true;
 }
 
 void SimUi::moveMouse(int x, int y) {
-  if (auto w = topVisible([&](const auto& v) { return v.rect.contains(x, y); })) {
-    auto at = w->view().rect;
+  if (auto w = topVisible([&](const auto& v) { return v.client.contains(x, y); })) {
+    auto at = w->view().client;
     w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) { m.onMouseMove(ops, x - at.left, y - at.top); });
   }
+}
+
+void SimUi::wheel(int x, int y, int notches) {
+  if (auto w = topVisible([&](const auto& v) { return v.client.contains(x, y); })) {
+    auto at = w->view().client;
+    w->deliver([&](ui::WindowModel& m, ui::IWindowOps& ops) { m.onWheel(ops, x - at.left, y - at.top, notches); });
+  }
+}
+
+void SimUi::drag(int fromX, int fromY, int toX, int toY) {
+  auto w = topVisible([&](const auto& v) { return v.rect.contains(fromX, fromY); });
+  if (!w) return;
+  const auto view = w->view();
+  const bool onCaption = view.desc.caption && fromY < view.client.top && !w->closeBox().contains(fromX, fromY);
+  if (onCaption) w->moveBy(toX - fromX, toY - fromY);
+}
+
+void SimUi::setClipboard(std::string text) {
+  std::lock_guard lock(mu_);
+  clipboard_ = std::move(text);
 }
 
 void SimUi::requestClose(const std::string& className) {

@@ -27,6 +27,7 @@ class SimUi final : public ui::IUiSystem {
   Rect primaryScreen() override;
   Rect virtualScreen() override;
   Rect workArea() override;
+  Rect outerFrame(const ui::WindowSpec& desc, int width, int height) override;
   std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) override;
 
   // ---- what a person at the notebook would see and do ----
@@ -36,11 +37,19 @@ class SimUi final : public ui::IUiSystem {
   std::optional<SimWindow::View> find(const std::string& className);
   // A key press or click by the student (injected = false) or by software; false when a
   // blocking window swallowed it. Each returns after the window handled it.
-  bool pressKey(int vk, bool injected = false);
+  // With Ctrl held, a letter also arrives as the control character the system translates it to
+  // (Ctrl+V: ui::kCharPaste).
+  bool pressKey(int vk, bool injected = false, ui::KeyState keys = {});
   // Types `c` into the top window that takes the focus; false when input is blocked.
   bool typeChar(char32_t c, bool injected = false);
   bool click(int x, int y, bool injected = false);
   void moveMouse(int x, int y);
+  // Turns the wheel over (x, y) by `notches` (positive: away from the student).
+  void wheel(int x, int y, int notches);
+  // Drags with the left button from one point to another: a window's caption moves the window.
+  void drag(int fromX, int fromY, int toX, int toY);
+  // What the clipboard holds for a paste.
+  void setClipboard(std::string text);
   // The system's close request (Alt+F4) to the topmost visible window of the class.
   void requestClose(const std::string& className);
   // Paints the visible windows over a picture of the screen's `area`.
@@ -60,6 +69,7 @@ class SimUi final : public ui::IUiSystem {
   ui::FontMeasurer measurer_;  // the font the screen pictures draw with
   std::mutex mu_;  // guards windows_ (bottom to top)
   std::vector<std::shared_ptr<SimWindow>> windows_;
+  std::string clipboard_;  // guarded by mu_
   bool overlay_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include "agente/ui/caption.h"
+
 namespace tavelo::agente::sim {
 
 SimWindow::SimWindow(ui::WindowSpec desc, std::shared_ptr<ui::WindowModel> model, ui::Scale scale,
@@ -55,9 +57,24 @@ bool SimWindow::deliver(std::function<void(ui::WindowModel&, ui::IWindowOps&)> e
   return ran.wait_for(limit) == std::future_status::ready;
 }
 
+int SimWindow::captionHeight() const { return spec_.caption ? ui::captionLayout(scale_, rect_.width()).height : 0; }
+
 SimWindow::View SimWindow::view() const {
   std::lock_guard lock(mu_);
-  return View{spec_, rect_, visible_, closed_, list_};
+  const Rect client{rect_.left, rect_.top + captionHeight(), rect_.right, rect_.bottom};
+  return View{spec_, rect_, client, visible_, closed_, list_};
+}
+
+Rect SimWindow::closeBox() const {
+  std::lock_guard lock(mu_);
+  if (!spec_.caption) return Rect{};
+  const Rect box = ui::captionLayout(scale_, rect_.width()).closeBox;
+  return Rect{rect_.left + box.left, rect_.top + box.top, rect_.left + box.right, rect_.top + box.bottom};
+}
+
+void SimWindow::moveBy(int dx, int dy) {
+  std::lock_guard lock(mu_);
+  rect_ = Rect{rect_.left + dx, rect_.top + dy, rect_.right + dx, rect_.bottom + dy};
 }
 
 void SimWindow::enqueue(Event event) {
@@ -137,18 +154,27 @@ void SimWindow::fireDueTimers(std::unique_lock<std::mutex>& lock) {
 
 void SimWindow::repaint() {
   dirty_ = false;
-  int width, height;
+  int width, height, caption;
   {
     std::lock_guard lock(mu_);
+    caption = captionHeight();
     width = rect_.width();
-    height = rect_.height();
+    height = rect_.height() - caption;
   }
   ui::Canvas canvas(scale_, measurer_);
   model_->paint(canvas, width, height);
+  // No system draws a caption here: the kit's goes on top, and the client's picture below it.
+  ui::Canvas frame(scale_, measurer_);
+  if (spec_.caption) ui::paintCaption(frame, spec_.title, width);
+  ui::DisplayList list = frame.take();
+  for (ui::DrawOp& op : canvas.take()) {
+    op.box = Rect{op.box.left, op.box.top + caption, op.box.right, op.box.bottom + caption};
+    list.push_back(std::move(op));
+  }
   bool announce;
   {
     std::lock_guard lock(mu_);
-    list_ = canvas.take();
+    list_ = std::move(list);
     announce = announceShown_ && visible_;
     announceShown_ = false;
   }

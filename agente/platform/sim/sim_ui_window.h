@@ -18,6 +18,7 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps, public std::
  public:
   struct Hooks {
     std::function<void(SimWindow&)> shown, hidden, closed;  // visible events, for the journal
+    std::function<std::string()> clipboard;                   // what a paste finds
   };
   SimWindow(ui::WindowSpec desc, std::shared_ptr<ui::WindowModel> model, ui::Scale scale, ui::ITextMeasurer& measurer,
             double speed, Hooks hooks);
@@ -35,15 +36,21 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps, public std::
   bool deliver(std::function<void(ui::WindowModel&, ui::IWindowOps&)> event,
                std::chrono::milliseconds limit = std::chrono::seconds(2));
 
-  // A consistent copy of what the window shows.
+  // A consistent copy of what the window shows. `list` is in window coordinates (the caption,
+  // when there is one, on top); `client` is where the model's client area is on the screen.
   struct View {
     ui::WindowSpec desc;
     Rect rect;
+    Rect client;
     bool visible = false;
     bool closed = false;
     ui::DisplayList list;
   };
   View view() const;
+  // The caption's close box, in screen coordinates (empty without a caption).
+  Rect closeBox() const;
+  // Moves the window by (dx, dy), as dragging its caption does.
+  void moveBy(int dx, int dy);
 
  private:
   using Event = std::function<void()>;
@@ -67,6 +74,9 @@ class SimWindow final : public ui::IWindow, private ui::IWindowOps, public std::
   void showAt(const Rect& at) override;
   void hide() override;
   void keepOnTop() override {}
+  std::string clipboardText() override { return hooks_.clipboard ? hooks_.clipboard() : std::string(); }
+
+  int captionHeight() const;  // under mu_ or on the window thread
 
   ui::WindowSpec spec_;
   std::shared_ptr<ui::WindowModel> model_;

@@ -3,6 +3,7 @@
 //   --contract-sleep <ms> <pidfile>   writes its process id to <pidfile>, then sleeps
 //   --contract-wait-file <path> <ms>  returns once <path> exists (status 1 after <ms>)
 //   --contract-print <bytes>          writes that many 'x' to standard output
+//   --contract-print-utf8             writes kUtf8Sample, as a program that chose UTF-8 output does
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,6 +57,12 @@ int printMode(long bytes) {
   return 0;
 }
 
+int printUtf8Mode() {
+  std::fputs(tavelo::agente::contract::kUtf8Sample, stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 namespace tavelo::agente::contract {
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--contract-sleep") == 0) return sleepMode(std::atol(argv[2]), argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--contract-wait-file") == 0) return waitFileMode(argv[2], std::atol(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "--contract-print") == 0) return printMode(std::atol(argv[2]));
+  if (argc == 2 && std::strcmp(argv[1], "--contract-print-utf8") == 0) return printUtf8Mode();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

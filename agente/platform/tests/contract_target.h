@@ -39,6 +39,9 @@ class ContractTarget {
 
 std::unique_ptr<ContractTarget> makeContractTarget();
 
+// What "--contract-print-utf8" writes: names outside every OEM code page.
+inline constexpr const char* kUtf8Sample = "Jos\xC3\xA9 \xE5\xAD\xA6\xE7\x94\x9F \xD0\x96";
+
 // Command text that runs this test binary in one of its helper modes (see contract_main.cpp).
 std::string selfCommand(const std::string& modeAndArgs);
 

@@ -56,6 +56,17 @@ TEST_F(ProcessContract, MergesStandardOutputAndErrorAndReportsTheExitCode) {
   EXPECT_EQ(lines(r.output), (std::vector<std::string>{"out", "err"}));
 }
 
+// A program that chose UTF-8 for its output (the inventory script) is read as it wrote.
+TEST_F(ProcessContract, Utf8OutputArrivesIntactWhenTheRunSaysSo) {
+  auto job = target->shell(selfCommand("--contract-print-utf8"));
+  job.captureOutput = true;
+  job.utf8Output = true;
+  job.timeLimit = 20s;
+  auto r = run(job);
+  ASSERT_TRUE(r.started) << r.error;
+  EXPECT_EQ(lines(r.output), (std::vector<std::string>{kUtf8Sample}));
+}
+
 TEST_F(ProcessContract, ExitCodesPassThroughWithAndWithoutCapture) {
   for (int code : {0, 1, 42, 255})
     for (bool capture : {false, true}) {

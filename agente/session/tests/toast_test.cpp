@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "agente/ui/tests/sim_ui_fixture.h"
 
 namespace tavelo::agente {
@@ -32,7 +34,8 @@ TEST(UiKit, ToastBadgeMovesUpWithABarAndTheFillNeedsSixPixels) {
 }
 
 TEST_F(SimUiTest, ASecondToastRestartsTheTimer) {
-  ui::Toast toast(*ui);
+  TaskRunner tasks;
+  ui::Toast toast(*ui, tasks);
   toast.show(ui::glyph::info, ui::colBlue, "um", "a");
   std::this_thread::sleep_for(80ms);  // 4 s of the 5.5 at 50x
   toast.show(ui::glyph::info, ui::colBlue, "dois", "b");
@@ -41,6 +44,24 @@ TEST_F(SimUiTest, ASecondToastRestartsTheTimer) {
   ASSERT_TRUE(view.has_value());
   EXPECT_NE(textOp(view->list, "dois"), nullptr);
   EXPECT_TRUE(eventually([&] { return !ui->find(ui::kToastClass); }));
+}
+
+// A click's action runs on the helper's tasks, so the helper's end waits for it.
+TEST_F(SimUiTest, AClickRunsTheActionOnTheHelpersTasks) {
+  std::atomic<bool> finished{false};
+  {
+    TaskRunner tasks;
+    ui::Toast toast(*ui, tasks);
+    toast.set(ui::ToastContent{ui::glyph::download, ui::colBlue, "Arquivo recebido", "a.txt", -1, false, [&] {
+                                 std::this_thread::sleep_for(100ms);
+                                 finished = true;
+                               }});
+    ASSERT_TRUE(eventually([&] { return ui->find(ui::kToastClass).has_value(); }));
+    auto view = *ui->find(ui::kToastClass);
+    ui->click(view.rect.left + 10, view.rect.top + 10);
+    EXPECT_TRUE(eventually([&] { return !ui->find(ui::kToastClass); }));
+  }
+  EXPECT_TRUE(finished) << "the runner's end waited for the action";
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ namespace tavelo::professor {
 
 namespace {
 
+// Where the teacher's sends wait on disk while notebooks receive them.
+constexpr const char* kSendSpool = "envios-em-curso";
+
 void writeDeliveryCard(JsonObjectOut& o, const CardSource& c) {
   const DeliverySlot& delivery = c.state.slot<DeliverySlot>();
   o.text("delName", delivery.name);
@@ -21,14 +24,18 @@ void writeDeliveryCard(JsonObjectOut& o, const CardSource& c) {
 Deliveries& registerFiles(FeatureContext& context, const DisplayNames& names) {
   using Request = const net::HttpRequest&;
   const std::filesystem::path dir = context.dataDir / data_names::kDeliveries;
-  auto& deliveries = context.own<Deliveries>(dir, names);
+  const DeliveryLimits limits{.folderBudget = context.options.deliveryBudgetMiB * kMiB,
+                              .freeReserve = context.options.freeDiskMiB * kMiB};
+  auto& deliveries = context.own<Deliveries>(dir, names, context.registry, context.post, limits);
   deliveries.registerWith(context.hub);
-  context.startup.prepare.push_back([dir] {
+  const std::filesystem::path spool = context.dataDir / kSendSpool;
+  context.startup.prepare.push_back([dir, spool] {
     (void)ensureDir(dir);
     removeStaleUploads(dir);
+    clearSendSpool(spool);
   });
   context.panel.route("/api/send", kSendBodyLimit,
-                      [&registry = context.registry](Request r) { return apiSend(r, registry); },
+                      [&registry = context.registry, spool](Request r) { return apiSend(r, registry, spool); },
                       RouteKind::mayBlock, "enviar_arquivo");
   context.panel.route("/api/entregas", 0, [dir](Request r) { return apiDeliveries(r, dir); });
   context.panel.route("/api/entrega", 0, [dir](Request r) { return apiDelivery(r, dir); });

@@ -53,7 +53,11 @@ TEST(Deliveries, AnUploadIsKeptOnlyWithExactlyTheAnnouncedBytes) {
   EXPECT_EQ(second->finish(error)->filename(), "t (2).txt");
   IncomingUpload::open(dir.path(), "abandonada.txt", 3)->append("ab");  // dropped unfinished
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"t (2).txt", "t.txt"}));
-  auto shared = IncomingUpload::open(dir.path(), "t.txt", 4, IncomingUpload::Placement::replace);
+  auto replace = [&](const fs::path& part, std::error_code& ec) -> std::optional<fs::path> {
+    fs::rename(part, dir.path() / "t.txt", ec);
+    return ec ? std::nullopt : std::optional(dir.path() / "t.txt");
+  };
+  auto shared = IncomingUpload::open(dir.path(), "t.txt", 4, replace);
   shared->append("novo");
   EXPECT_EQ(shared->finish(error)->filename(), "t.txt");
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"t (2).txt", "t.txt"}));

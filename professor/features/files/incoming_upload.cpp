@@ -25,20 +25,16 @@ fs::path partPath(const fs::path& folder) {
   return folder / (std::string(kUploadPartPrefix) + std::to_string(++next) + std::string(kPartSuffix));
 }
 
-std::optional<fs::path> replaceWith(const fs::path& part, const fs::path& target, std::error_code& ec) {
-  fs::rename(part, target, ec);
-  return ec ? std::nullopt : std::optional(target);
-}
-
 }  // namespace
 
-IncomingUpload::IncomingUpload(fs::path folder, std::string name, std::int64_t size, fs::path part, Placement placement)
-    : folder_(std::move(folder)), name_(std::move(name)), size_(size), part_(std::move(part)), placement_(placement) {}
+IncomingUpload::IncomingUpload(fs::path folder, std::string name, std::int64_t size, fs::path part, Placer placer)
+    : folder_(std::move(folder)), name_(std::move(name)), size_(size), part_(std::move(part)), placer_(std::move(placer)) {}
 
 std::shared_ptr<IncomingUpload> IncomingUpload::open(fs::path folder, std::string name, std::int64_t size,
-                                                     Placement placement) {
+                                                     Placer placer) {
   fs::path part = partPath(folder);
-  auto upload = std::make_shared<IncomingUpload>(std::move(folder), std::move(name), size, std::move(part), placement);
+  auto upload =
+      std::make_shared<IncomingUpload>(std::move(folder), std::move(name), size, std::move(part), std::move(placer));
   upload->out_.open(upload->part_, std::ios::binary | std::ios::trunc);
   if (!upload->out_) {
     upload->ended_ = true;
@@ -94,8 +90,8 @@ std::optional<fs::path> IncomingUpload::finish(std::string& error) {
   std::optional<fs::path> stored;
   if (out_.fail())
     ec = std::make_error_code(std::errc::io_error);
-  else if (placement_ == Placement::replace)
-    stored = replaceWith(part_, folder_ / pathFromUtf8(name_), ec);
+  else if (placer_)
+    stored = placer_(part_, ec);
   else
     stored = moveToFreeName(part_, folder_, name_, ec);
   if (!stored) {

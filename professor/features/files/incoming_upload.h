@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,13 +20,14 @@ inline constexpr std::string_view kUploadPartPrefix = ".recebendo-";
 
 class IncomingUpload {
  public:
-  // How a finished upload takes its name: a delivery never replaces a file (it takes the next free
-  // "name (n)"); a shared-folder file replaces the older copy of itself.
-  enum class Placement { freeName, replace };
+  // Moves the finished temporary file to where it belongs and returns that path, decided when the
+  // file is whole (against the folder as it is then). Unset: a delivery, which never replaces a
+  // file but takes the next free "name (n)".
+  using Placer = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& part, std::error_code&)>;
 
   // Nothing when the temporary file cannot be created.
   static std::shared_ptr<IncomingUpload> open(std::filesystem::path folder, std::string name, std::int64_t size,
-                                              Placement placement = Placement::freeName);
+                                              Placer placer = {});
   ~IncomingUpload();
 
   // False once the upload failed (more bytes than announced, or the write failed): the temporary
@@ -40,7 +42,7 @@ class IncomingUpload {
   const std::string& name() const { return name_; }
 
   IncomingUpload(std::filesystem::path folder, std::string name, std::int64_t size, std::filesystem::path part,
-                 Placement placement);
+                 Placer placer);
 
  private:
   void discardLocked();
@@ -49,7 +51,7 @@ class IncomingUpload {
   const std::string name_;
   const std::int64_t size_;
   const std::filesystem::path part_;
-  const Placement placement_;
+  const Placer placer_;
   std::mutex mu_;
   std::ofstream out_;
   std::int64_t received_ = 0;

@@ -34,14 +34,28 @@ std::map<std::string, HubFile> scanSharedFolder(const fs::path& folder) {
   return files;
 }
 
-std::string shareListText(const std::map<std::string, HubFile>& files) {
+namespace {
+
+template <class Value>
+std::string objectText(const std::map<std::string, HubFile>& files, Value value) {
   std::string out = "{";
   for (const auto& [name, file] : files) {
     if (out.size() > 1) out += ',';
     json::appendQuoted(out, name);
-    out += ':' + std::to_string(file.size);
+    out += ':';
+    value(out, file);
   }
   return out + '}';
+}
+
+}  // namespace
+
+std::string shareListText(const std::map<std::string, HubFile>& files) {
+  return objectText(files, [](std::string& out, const HubFile& file) { out += std::to_string(file.size); });
+}
+
+std::string shareVersionsText(const std::map<std::string, HubFile>& files) {
+  return objectText(files, [](std::string& out, const HubFile& file) { json::appendQuoted(out, file.signature()); });
 }
 
 }  // namespace tavelo::professor

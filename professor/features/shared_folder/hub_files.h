@@ -27,6 +27,8 @@ struct HubFile {
 std::map<std::string, HubFile> scanSharedFolder(const std::filesystem::path& folder);
 // The "sharelist" text: a JSON object from name to size, names in order.
 std::string shareListText(const std::map<std::string, HubFile>& files);
+// The versions that go with it: a JSON object from name to signature.
+std::string shareVersionsText(const std::map<std::string, HubFile>& files);
 // The file's state, or nothing when it does not take part.
 std::optional<HubFile> sharedFileState(const std::filesystem::path& file);
 

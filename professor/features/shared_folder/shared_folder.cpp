@@ -7,11 +7,13 @@ namespace tavelo::professor {
 namespace {
 
 constexpr const char* kFolderName = "pasta compartilhada";
+constexpr const char* kContributedStore = "pasta-alunos.json";
 
 }  // namespace
 
 SharedHub& registerSharedFolder(FeatureContext& context, Deliveries& uploads) {
-  auto& hub = context.own<SharedHub>(context.os.desktopFolder() / kFolderName, context.registry, context.post);
+  auto& hub = context.own<SharedHub>(context.os.desktopFolder() / kFolderName, context.dataDir / kContributedStore,
+                                     context.registry, context.post);
   context.startup.prepare.push_back([&hub] { hub.start(); });
   context.hub.onConnect([&hub](const AgentPtr& agent) { hub.onConnected(agent); });
   context.hub.onText(
@@ -24,9 +26,11 @@ SharedHub& registerSharedFolder(FeatureContext& context, Deliveries& uploads) {
         });
       },
       kShareWantCap);
-  uploads.setSharedUploads({.folderFor = [&hub](std::string_view name) { return hub.uploadFolder(name); },
-                            .received = [&hub](const std::filesystem::path& file, const std::string& fromId) {
-                              hub.received(file, fromId);
+  uploads.setSharedUploads({.folder = hub.folder(),
+                            .place = [&hub](const std::filesystem::path& part, const SharedUpload& upload,
+                                            std::error_code& ec) { return hub.place(part, upload, ec); },
+                            .received = [&hub](const std::filesystem::path& file, const SharedUpload& upload) {
+                              return hub.received(file, upload);
                             }});
   context.commands.onCommand("shareclear", "", [&hub](CmdCall& call) {
     hub.clear();

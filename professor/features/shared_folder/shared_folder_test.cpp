@@ -16,7 +16,8 @@ TEST(SharedFolder, ShareclearEmptiesTheConsoleCopyAndGoesToEveryConnectedNoteboo
   Room<TestKernels> f;
   f.os.desktop = f.dir.path();
   FeatureContext context(f.kernels);
-  auto& deliveries = context.own<Deliveries>(f.dir.path() / "entregas", context.own<DisplayNames>(f.dir.path() / "n.json"));
+  auto& deliveries = context.own<Deliveries>(f.dir.path() / "entregas", context.own<DisplayNames>(f.dir.path() / "n.json"),
+                                             context.registry, context.post);
   registerSharedFolder(context, deliveries);
   const auto folder = f.dir.path() / "pasta compartilhada";
   std::filesystem::create_directories(folder);

@@ -24,19 +24,32 @@ constexpr auto kSettle = std::chrono::seconds(2);
 
 std::string sharedTransferName(const std::string& name) { return std::string(proto::kSharePrefix) + name; }
 
-proto::Msg shareListMsg(std::string text) {
+proto::Msg shareListMsg(const std::map<std::string, HubFile>& files) {
   proto::Msg m;
   m.T = "cmd";
   m.C = "sharelist";
-  m.Text = std::move(text);
+  m.Text = shareListText(files);
+  m.M = shareVersionsText(files);
   return m;
 }
 
-// The file's bytes when it takes part, else nothing; checked before reading.
-std::shared_ptr<const std::string> readShared(const fs::path& file) {
-  if (!sharedFileState(file)) return nullptr;
-  auto bytes = readFile(file, static_cast<std::size_t>(kSharedFileMax));
-  return bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr;
+// "name (notebook).ext": the last extension kept last, as numbered names do.
+std::string besideName(const std::string& name, const std::string& notebook) {
+  constexpr std::size_t kTagCap = 64;
+  const std::string tag = safeFileName(cutUtf8(notebook, kTagCap), "notebook");
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name + " (" + tag + ")";
+  return name.substr(0, dot) + " (" + tag + ")" + name.substr(dot);
+}
+
+bool somethingAt(const fs::path& file) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(file, ec));
+}
+
+std::optional<fs::path> replaceWith(const fs::path& part, const fs::path& target, std::error_code& ec) {
+  fs::rename(part, target, ec);
+  return ec ? std::nullopt : std::optional(target);
 }
 
 }  // namespace
@@ -46,8 +59,8 @@ struct SharedHub::WantedRun {
   std::deque<std::string> names;
 };
 
-SharedHub::SharedHub(fs::path folder, Registry& registry, Poster post)
-    : folder_(std::move(folder)), registry_(registry), post_(std::move(post)) {}
+SharedHub::SharedHub(fs::path folder, fs::path store, Registry& registry, Poster post)
+    : folder_(std::move(folder)), registry_(registry), post_(std::move(post)), contributed_(std::move(store)) {}
 
 SharedHub::~SharedHub() {
   if (thread_.joinable()) {
@@ -58,9 +71,13 @@ SharedHub::~SharedHub() {
 
 void SharedHub::start() {
   if (auto ec = ensureDir(folder_)) logging::logf("pasta compartilhada: %s", ec.message().c_str());
+  removeStaleUploads(folder_);  // students' files a crash cut short
   {
     std::lock_guard lock(mu_);
-    for (const auto& [name, file] : scanSharedFolder(folder_)) known_[name] = file.signature();
+    const auto scan = scanSharedFolder(folder_);
+    for (const auto& [name, file] : scan) known_[name] = file.signature();
+    contributed_.load();
+    contributed_.keepOnly(scan);
   }
   logging::logf("Pasta compartilhada: %s", escapeForLog(utf8Of(folder_)).c_str());
   thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
@@ -116,7 +133,7 @@ std::vector<AgentPtr> SharedHub::connected() const {
 
 void SharedHub::listTo(const std::vector<AgentPtr>& agents) {
   if (agents.empty()) return;
-  const proto::Msg msg = shareListMsg(shareListText(scanSharedFolder(folder_)));
+  const proto::Msg msg = shareListMsg(scanSharedFolder(folder_));
   for (const AgentPtr& agent : agents) (void)agent->send(msg);
 }
 
@@ -138,6 +155,7 @@ void SharedHub::watchOnce() {
     }
     previous_.clear();
     for (const auto& [name, file] : scan) previous_[name] = file.signature();
+    contributed_.keepOnly(scan);
   }
   for (const std::string& name : changed) {
     logging::logf("pasta compartilhada: distribuindo %s", escapeForLog(name).c_str());
@@ -145,16 +163,18 @@ void SharedHub::watchOnce() {
   }
 }
 
+bool SharedHub::sendOne(const AgentPtr& agent, const std::string& name, std::function<void(std::error_code)> onFinished) {
+  auto source = std::make_unique<DiskSource>(folder_ / pathFromUtf8(name), kSharedFileMax);
+  return !agent->sendFile(sharedTransferName(name), std::move(source), std::move(onFinished));
+}
+
 void SharedHub::broadcast(const std::string& name, const std::string& exceptId) {
-  auto bytes = readShared(folder_ / pathFromUtf8(name));
-  if (!bytes) return;
-  for (const AgentPtr& agent : connected()) {
-    if (agent->id() == exceptId) continue;
-    auto logFailure = [name](std::error_code ec) {
-      if (ec) logging::logf("pasta compartilhada: envio de %s falhou: %s", escapeForLog(name).c_str(), ec.message().c_str());
-    };
-    if (auto ec = agent->sendFile(sharedTransferName(name), bytes, logFailure)) logFailure(ec);
-  }
+  if (!sharedFileState(folder_ / pathFromUtf8(name))) return;
+  auto logFailure = [name](std::error_code ec) {
+    if (ec) logging::logf("pasta compartilhada: envio de %s falhou: %s", escapeForLog(name).c_str(), ec.message().c_str());
+  };
+  for (const AgentPtr& agent : connected())
+    if (agent->id() != exceptId && !sendOne(agent, name, logFailure)) logFailure(SendError::busy);
 }
 
 void SharedHub::onWanted(const AgentPtr& agent, const std::string& text) {
@@ -178,17 +198,16 @@ void SharedHub::sendNextWanted(const std::shared_ptr<WantedRun>& run) {
   while (!run->names.empty()) {
     const std::string name = run->names.front();
     run->names.pop_front();
-    auto bytes = readShared(folder_ / pathFromUtf8(name));
-    if (!bytes) {
+    if (!sharedFileState(folder_ / pathFromUtf8(name))) {
       logging::logf("pasta compartilhada: %s pedido mas ausente ou grande demais", escapeForLog(name).c_str());
       continue;
     }
-    // The next file is read only once this one has gone out: one file per notebook in memory.
+    // The next file starts only once this one has gone out: one transfer per request.
     auto next = [this, run](std::error_code ec) {
       if (ec) run->names.clear();
       post_([this, run] { sendNextWanted(run); });
     };
-    if (!run->agent->sendFile(sharedTransferName(name), bytes, next)) return;  // goes on when written
+    if (sendOne(run->agent, name, next)) return;  // goes on when written
     break;  // the notebook is gone or its queue is full: it asks again after the next list
   }
   std::lock_guard lock(mu_);
@@ -203,22 +222,48 @@ void SharedHub::clear() {
   }
   std::lock_guard lock(mu_);
   known_.clear();
+  contributed_.clear();
   logging::logf("pasta compartilhada: limpa");
 }
 
-std::optional<fs::path> SharedHub::uploadFolder(std::string_view name) const {
-  if (isSkippedSharedName(name)) return std::nullopt;
-  return folder_;
+std::optional<fs::path> SharedHub::place(const fs::path& part, const SharedUpload& upload, std::error_code& ec) {
+  std::lock_guard lock(mu_);
+  return placeLocked(part, upload, ec);
 }
 
-void SharedHub::received(const fs::path& file, const std::string& fromId) {
-  const std::string name = utf8Of(file.filename());
-  if (auto state = sharedFileState(file)) {
-    std::lock_guard lock(mu_);
-    known_[name] = state->signature();
+std::optional<fs::path> SharedHub::placeLocked(const fs::path& part, const SharedUpload& upload, std::error_code& ec) {
+  const fs::path target = folder_ / pathFromUtf8(upload.name);
+  if (!somethingAt(target)) {
+    ec = moveNoReplace(part, target);
+    if (!ec) return target;
+    if (ec != std::errc::file_exists) return std::nullopt;
   }
-  logging::logf("pasta compartilhada: recebido de aluno: %s", escapeForLog(name).c_str());
-  post_([this, name, fromId] { broadcast(name, fromId); });
+  const auto current = sharedFileState(target);
+  const std::string version = current ? current->signature() : "";
+  if (current && contributed_.isStudents(upload.name, version) && upload.base == version)
+    return replaceWith(part, target, ec);  // a newer version of a student's file
+  const std::string beside = besideName(upload.name, upload.fromName);
+  const fs::path besidePath = folder_ / pathFromUtf8(beside);
+  const auto own = sharedFileState(besidePath);
+  if (own && contributed_.isStudents(beside, own->signature(), upload.fromId)) return replaceWith(part, besidePath, ec);
+  logging::logf("pasta compartilhada: %s mantido; a versao de %s fica ao lado", escapeForLog(upload.name).c_str(),
+                escapeForLog(upload.fromName).c_str());
+  return moveToFreeName(part, folder_, beside, ec);
+}
+
+std::string SharedHub::received(const fs::path& file, const SharedUpload& upload) {
+  const std::string name = utf8Of(file.filename());
+  std::string version;
+  if (auto state = sharedFileState(file)) {
+    version = state->signature();
+    std::lock_guard lock(mu_);
+    known_[name] = version;
+    contributed_.note(name, version, upload.fromId);
+  }
+  logging::logf("pasta compartilhada: recebido de aluno: %s (de %s)", escapeForLog(name).c_str(),
+                escapeForLog(upload.fromName).c_str());
+  post_([this, name, fromId = upload.fromId] { broadcast(name, fromId); });
+  return version;
 }
 
 }  // namespace tavelo::professor

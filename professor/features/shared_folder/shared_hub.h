@@ -2,7 +2,10 @@
 // The console as the shared folder's hub: it watches its folder and sends new or changed files to
 // every connected notebook, tells each notebook what the folder holds (4 s and 29 s after it
 // connects, then every 15 s to all), answers a notebook's requests one file at a time, and takes
-// the files students add, which then go on to the other notebooks.
+// the files students add, which then go on to the other notebooks. A file the teacher put in the
+// folder is never replaced by a student's: the student's version lands beside it as
+// "name (notebook).ext". A student's file is replaced only by an upload made from its current
+// version, so no notebook puts an older copy back. Files go out read from disk a chunk at a time.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "professor/features/files/deliveries.h"
+#include "professor/features/shared_folder/contributed_files.h"
 #include "professor/features/shared_folder/hub_files.h"
 #include "professor/link/poster.h"
 #include "professor/link/registry.h"
@@ -27,7 +32,8 @@ class SharedHub {
  public:
   using Steady = std::chrono::steady_clock;
 
-  SharedHub(std::filesystem::path folder, Registry& registry, Poster post);
+  // `store` keeps which files students contributed.
+  SharedHub(std::filesystem::path folder, std::filesystem::path store, Registry& registry, Poster post);
   ~SharedHub();
 
   // Creates the folder, takes its files as known and starts watching.
@@ -40,10 +46,11 @@ class SharedHub {
   void onWanted(const AgentPtr& agent, const std::string& text);
   // Deletes the folder's taking-part files.
   void clear();
-  // Where a student's file of that name is received; nothing for a skipped name.
-  std::optional<std::filesystem::path> uploadFolder(std::string_view name) const;
-  // A student's file arrived: known from now on, and sent on to every other notebook.
-  void received(const std::filesystem::path& file, const std::string& fromId);
+  // Moves a student's whole file in: over the same name, or beside it (see above).
+  std::optional<std::filesystem::path> place(const std::filesystem::path& part, const SharedUpload& upload,
+                                             std::error_code& ec);
+  // A student's file arrived: known from now on, and sent on to every other notebook. Its version.
+  std::string received(const std::filesystem::path& file, const SharedUpload& upload);
 
  private:
   struct WantedRun;
@@ -52,6 +59,10 @@ class SharedHub {
   void watchOnce();
   void listTo(const std::vector<AgentPtr>& agents);
   void broadcast(const std::string& name, const std::string& exceptId);
+  // Sends one file of the folder; false when it was not queued.
+  bool sendOne(const AgentPtr& agent, const std::string& name, std::function<void(std::error_code)> onFinished);
+  std::optional<std::filesystem::path> placeLocked(const std::filesystem::path& part, const SharedUpload& upload,
+                                                   std::error_code& ec);
   void sendNextWanted(const std::shared_ptr<WantedRun>& run);
   std::vector<AgentPtr> connected() const;
 
@@ -64,6 +75,7 @@ class SharedHub {
   std::map<std::string, std::string> previous_;  // the watcher's last scan
   std::vector<std::pair<Steady::time_point, std::weak_ptr<Agent>>> dueLists_;
   std::map<std::string, bool> answering_;  // notebook id -> a "sharewant" is being answered
+  ContributedFiles contributed_;
 
   std::mutex sleepMu_;
   std::condition_variable_any wake_;

@@ -1,4 +1,5 @@
 target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/contributed_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hub_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shared_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shared_hub.cpp
