@@ -66,7 +66,9 @@ describe('professor.exe under Wine', () => {
     ports.panelPort = await freePort();
     openedFile = path.join(sandbox.root, 'abertos.txt');
     restoreOpener = await recordOpenedAddresses(openedFile);
-    await fs.rm(path.join(WINE_DOWNLOADS, 'Recebidos'), { recursive: true, force: true });
+    for (const made of [path.join(WINE_DOWNLOADS, 'Recebidos'), path.join(WINE_USER, 'Desktop', 'pasta compartilhada')]) {
+      await fs.rm(made, { recursive: true, force: true });  // left by an earlier run: the console must make them
+    }
   });
 
   after(async () => {
