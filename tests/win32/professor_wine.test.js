@@ -67,7 +67,7 @@ describe('professor.exe under Wine', () => {
     openedFile = path.join(sandbox.root, 'abertos.txt');
     restoreOpener = await recordOpenedAddresses(openedFile);
     for (const made of [path.join(WINE_DOWNLOADS, 'Recebidos'), path.join(WINE_USER, 'Desktop', 'pasta compartilhada')]) {
-      await fs.rm(made, { recursive: true, force: true });  // left by an earlier run: the console must make them
+      await fs.rm(made, { recursive: true, force: true });  // left by an earlier run: made anew by the programs under test
     }
   });
 
