@@ -21,6 +21,7 @@
 #include "bench/scratch_dir.h"
 #include "bench/sink_process.h"
 #include "bench/stop_signal.h"
+#include "bench/target_programs.h"
 #include "net/runtime.h"
 
 namespace {
@@ -100,21 +101,18 @@ void printTable(const Timings& classroom, const Timings& school, const Timings& 
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  const fs::path here = executablePath().parent_path();
   std::string notebooks = "500", rounds = "30", settle = "3";
-  std::string console = (here / "../professor/professor").lexically_normal().string(), sink = (here / "ws_sink").string();
   FlagSet flags(kProgram);
+  const TargetPrograms programs(flags);
   flags.addString("notebooks", &notebooks, "notebooks of the large room (the classroom has 40)");
   flags.addString("rounds", &rounds, "commands timed per room");
   flags.addString("settle", &settle, "seconds between connecting and the first command");
-  flags.addString("console", &console, "the console executable");
-  flags.addString("sink", &sink, "the ws_sink executable");
   flags.parseOrExit(argc, argv);
   o.notebooks = boundedFlag(flags, kProgram, "notebooks", notebooks, 1, 2000);
   o.rounds = boundedFlag(flags, kProgram, "rounds", rounds, 1, 1000);
   o.settleSeconds = boundedFlag(flags, kProgram, "settle", settle, 0, 60);
-  o.console = console;
-  o.sink = sink;
+  o.console = programs.console();
+  o.sink = programs.sink();
   return o;
 }
 

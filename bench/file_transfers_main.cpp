@@ -29,6 +29,7 @@
 #include "bench/scratch_dir.h"
 #include "bench/sink_process.h"
 #include "bench/stop_signal.h"
+#include "bench/target_programs.h"
 #include "net/runtime.h"
 
 namespace {
@@ -135,17 +136,14 @@ bool runOnce(const Options& o, int run, const std::string& data, std::vector<Sce
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  const fs::path here = executablePath().parent_path();
   std::string scenario = "both", notebooks = "30", mib = "100", runs = "3", settle = "5";
-  std::string console = (here / "../professor/professor").lexically_normal().string(), sink = (here / "ws_sink").string();
   FlagSet flags(kProgram);
+  const TargetPrograms programs(flags);
   flags.addString("scenario", &scenario, "both, fanout or delivery");
   flags.addString("notebooks", &notebooks, "notebooks the fan-out sends to");
   flags.addString("mib", &mib, "size of the file in MiB (the console takes deliveries of at most 100)");
   flags.addString("runs", &runs, "runs, each with a fresh console and sink");
   flags.addString("settle", &settle, "seconds between connecting and sending");
-  flags.addString("console", &console, "the console executable");
-  flags.addString("sink", &sink, "the ws_sink executable");
   flags.addBool("keep", &o.keep, "keep the scratch directories");
   flags.parseOrExit(argc, argv);
   if (scenario != "both" && scenario != "fanout" && scenario != "delivery") {
@@ -158,8 +156,8 @@ Options parseOptions(int argc, char** argv) {
   o.mib = boundedFlag(flags, kProgram, "mib", mib, 1, 100);
   o.runs = boundedFlag(flags, kProgram, "runs", runs, 1, 50);
   o.settleSeconds = boundedFlag(flags, kProgram, "settle", settle, 0, 60);
-  o.console = console;
-  o.sink = sink;
+  o.console = programs.console();
+  o.sink = programs.sink();
   return o;
 }
 

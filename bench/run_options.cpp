@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/flags.h"
 #include "bench/bounded_flag.h"
+#include "bench/target_programs.h"
 
 namespace tavelo::bench {
 
@@ -20,13 +21,11 @@ T bounded(const FlagSet& flags, const char* name, const std::string& text, T low
 
 RunOptions parseRunOptions(int argc, char** argv) {
   RunOptions o;
-  const std::filesystem::path here = executablePath().parent_path();
   std::string notebooks = "40", live = "0", fps = "1", liveFps = "5", frameKb = "30", liveKb = "150", tabs = "0",
               seconds = "20", warmup = "5", senders = "4";
-  std::string console = (here / "../professor/professor").lexically_normal().string();
-  std::string sink = (here / "ws_sink").string();
 
   FlagSet flags("loadgen");
+  const TargetPrograms programs(flags);
   flags.addString("notebooks", &notebooks, "simulated notebooks");
   flags.addString("live", &live, "how many of them stream live frames instead of thumbnails");
   flags.addString("fps", &fps, "thumbnails per second per notebook");
@@ -41,8 +40,6 @@ RunOptions parseRunOptions(int argc, char** argv) {
   flags.addBool("baseline", &o.baseline, "measure the same traffic into the TLS sink first");
   flags.addBool("nat", &o.oneAddress, "every notebook dials from 127.0.0.1, as a lab behind one NAT address");
   flags.addBool("keep", &o.keep, "keep the scratch directory with the console's data and output");
-  flags.addString("console", &console, "the console executable");
-  flags.addString("sink", &sink, "the ws_sink executable");
   flags.parseOrExit(argc, argv);
 
   o.notebooks = bounded(flags, "notebooks", notebooks, 1, 5000);
@@ -55,8 +52,8 @@ RunOptions parseRunOptions(int argc, char** argv) {
   o.seconds = bounded(flags, "seconds", seconds, 1, 600);
   o.warmup = bounded(flags, "warmup", warmup, 0, 120);
   o.senders = bounded(flags, "senders", senders, 1, 64);
-  o.console = console;
-  o.sink = sink;
+  o.console = programs.console();
+  o.sink = programs.sink();
   return o;
 }
 

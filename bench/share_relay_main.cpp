@@ -23,6 +23,7 @@
 #include "bench/scratch_dir.h"
 #include "bench/sim_notebook.h"
 #include "bench/sink_process.h"
+#include "bench/target_programs.h"
 #include "net/runtime.h"
 
 namespace {
@@ -145,23 +146,20 @@ void printReport(const Options& o, std::size_t jpegBytes, const Figures& sink, c
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  const std::filesystem::path here = executablePath().parent_path();
   std::string notebooks = "30", fps = "6", seconds = "20", warmup = "3";
-  std::string console = (here / "../professor/professor").lexically_normal().string(), sink = (here / "ws_sink").string();
   FlagSet flags("share_relay");
+  const TargetPrograms programs(flags);
   flags.addString("notebooks", &notebooks, "reading notebooks");
   flags.addString("fps", &fps, "frames posted per second");
   flags.addString("seconds", &seconds, "length of the measured window");
   flags.addString("warmup", &warmup, "seconds of posting before the window opens");
-  flags.addString("console", &console, "the console executable");
-  flags.addString("sink", &sink, "the ws_sink executable");
   flags.parseOrExit(argc, argv);
   o.notebooks = int(parseInt(notebooks).value_or(30));
   o.fps = std::clamp(std::strtod(fps.c_str(), nullptr), 0.1, 60.0);
   o.seconds = int(parseInt(seconds).value_or(20));
   o.warmup = int(parseInt(warmup).value_or(3));
-  o.console = console;
-  o.sink = sink;
+  o.console = programs.console();
+  o.sink = programs.sink();
   return o;
 }
 
