@@ -12,6 +12,7 @@
 #include "professor/features/files/files.h"
 #include "professor/features/help/help.h"
 #include "professor/features/inventory/inventory.h"
+#include "professor/features/maintenance/maintenance.h"
 #include "professor/features/network/network.h"
 #include "professor/features/notebooks/notebooks.h"
 #include "professor/features/notices/notices.h"
@@ -47,6 +48,7 @@ void registerFeatures(Kernels& kernels) {
   registerExec(context, names);
   Deliveries& uploads = registerFiles(context, names);
   registerSharedFolder(context, uploads);
+  registerMaintenance(context);  // its scripts use the files' and the remote commands' helpers
   registerReleasePassword(context);
   registerProtections(context);
   registerWallpaper(context);

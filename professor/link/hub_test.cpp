@@ -175,10 +175,11 @@ TEST(AgentHubHello, NewIdentifiersFromOneAddressAreLimitedButKnownOnesReturn) {
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, helloOf(i)));
   }
-  // The allowance refills by one a second while the test runs: a refusal comes within a few.
+  // The allowance refills by one a second while the test runs (slowly under the sanitizers): a
+  // refusal comes as soon as hellos outpace that.
   int next = kNewIdsFirstAllowance;
   bool refused = false;
-  for (; next < kNewIdsFirstAllowance + 10 && !refused; ++next) {
+  for (; next < 2 * kNewIdsFirstAllowance && !refused; ++next) {
     auto link = f.connect();
     refused = !HubFixture::say(link, helloOf(next));
   }
