@@ -8,10 +8,17 @@ set(tavelo_net_sources
   ${CMAKE_CURRENT_LIST_DIR}/ws_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ws_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tls_client_openssl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/https_client_openssl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_server.cpp
 )
+# The HTTPS client's trusted roots come from the system it runs on.
+if(WIN32)
+  list(APPEND tavelo_net_sources ${CMAKE_CURRENT_LIST_DIR}/https_trust_win32.cpp)
+else()
+  list(APPEND tavelo_net_sources ${CMAKE_CURRENT_LIST_DIR}/https_trust_posix.cpp)
+endif()
 set(tavelo_net_windows_client_sources
   ${CMAKE_CURRENT_LIST_DIR}/asio_impl_plain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runtime.cpp

@@ -27,6 +27,7 @@
 #include "professor/features/share/share.h"
 #include "professor/features/shared_folder/shared_folder.h"
 #include "professor/features/sites/sites.h"
+#include "professor/features/support/support.h"
 #include "professor/features/wallpaper/wallpaper.h"
 #include "professor/features/windows/windows.h"
 
@@ -52,13 +53,14 @@ void registerFeatures(Kernels& kernels) {
   registerReleasePassword(context);
   registerProtections(context);
   registerWallpaper(context);
-  registerNetwork(context);
+  const RegionStore& region = registerNetwork(context);
   const SiteBlocking sites = registerSites(context);
   const ClassActivities activities = registerActivities(context, names);
   registerExam(context, sites, names);
   registerInventory(context, activities);
   registerSchedules(context);
   registerProjection(context, stage, names);  // its dialog uses the activities' helpers
+  registerSupport(context, region);
 }
 
 }  // namespace tavelo::professor

@@ -51,6 +51,17 @@ Region RegionStore::current() const {
   return region_;
 }
 
+Region RegionStore::change(const json::Json& fields) {
+  Region now;
+  {
+    std::lock_guard lock(mu_);
+    applyRegion(region_, fields);
+    now = region_;
+  }
+  (void)writeFileAtomic(file_, json::dumpIndented(regionJson(now)), kModePublic);
+  return now;
+}
+
 std::string regionConfigLines(const Region& region) {
   return configLine("tz", region.timeZone) + configLine("ntp", ntpServers(region)) + configLine("lang", region.language);
 }

@@ -33,6 +33,9 @@ class RegionStore {
   // Reads the file; a missing or damaged file keeps the defaults.
   void load();
   Region current() const;
+  // Applies the fields that pass their rules, stores the result in the file (a write error
+  // keeps the change in memory only) and returns the region now in force.
+  Region change(const json::Json& fields);
 
  private:
   std::filesystem::path file_;

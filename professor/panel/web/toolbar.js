@@ -14,6 +14,12 @@ const TOOLS = {};
 const SHORT = {};
 const registeredTools = {};
 
+// The help menu of the tab row: {label, icon, run} entries capabilities add.
+const HELP_ENTRIES = [];
+function registerHelpEntry(entry) {
+  HELP_ENTRIES.push(entry);
+}
+
 const tool = (id, icon, label, tip, fn, { danger = false, short = null, startsGroup = false } = {}) =>
   ({ id, icon, label, tip, fn, danger, short, startsGroup });
 
@@ -52,8 +58,20 @@ function renderTools() {
     id: 't_busca', type: 'button', class: 'search-btn', 'aria-label': 'Buscar notebook',
     'data-tip': 'Buscar notebook|Mostra só os notebooks com o nome, usuário ou IP digitado.', onclick: toggleSearch,
   }, icoEl('search'));
-  $('#tabsRow').replaceChildren(logo, ...tabs, search);
+  $('#tabsRow').replaceChildren(logo, ...tabs, helpButton(), search);
   $('#toolsRow').replaceChildren(...TOOLS[current].filter((t) => t !== '-').map(toolButton));
+}
+
+function helpButton() {
+  if (!HELP_ENTRIES.length) return null;
+  return el('button', {
+    id: 't_ajuda', type: 'button', class: 'search-btn', 'aria-label': 'Ajuda', 'aria-haspopup': 'menu',
+    'data-tip': 'Ajuda|Relatar um problema ao suporte.',
+    onclick: (e) => {
+      const { left, bottom } = e.currentTarget.getBoundingClientRect();
+      openMenu(left, bottom + 4, 'Ajuda', HELP_ENTRIES);
+    },
+  }, icoEl('help'));
 }
 
 function chooseTab(key) {

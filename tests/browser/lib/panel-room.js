@@ -42,8 +42,8 @@ class PanelRoom {
     page.on('pageerror', (err) => this.pageErrors.push(err.message));
   }
 
-  static async open({ seed, browserArgs = [] } = {}) {
-    const professor = await Professor.launch({ seed });
+  static async open({ seed, env, browserArgs = [] } = {}) {
+    const professor = await Professor.launch({ seed, env });
     let browser;
     try {
       browser = await Browser.launch({ args: browserArgs });
