@@ -121,6 +121,8 @@ describe('professor.exe under Wine', () => {
     }
     const rede = JSON.parse((await professor.http('GET', '/api/rede')).body);
     assert.ok(['cabo', 'wifi', ''].includes(rede.tipo), JSON.stringify(rede));
+    const { relatorio } = JSON.parse((await professor.http('GET', '/api/suporte')).body);
+    assert.match(relatorio, /^Windows do professor: .*Windows.* build \d+$/m, 'the version from the registry');
   });
 
   it('registers a Linux stand-in and agente.exe under Wine through the pinned certificate', { timeout: 2 * START_MS }, async () => {
