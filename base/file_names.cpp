@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/strings.h"
+#include "base/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +16,66 @@ constexpr std::string_view kUnsafe = "<>:\"/\\|?*";
 // Past this many taken names something is wrong with the folder; give up rather than spin.
 constexpr int kMaxNumbered = 10000;
 
+// Windows opens a device for these whatever the extension (and blanks before it): "nul.txt",
+// "COM¹.log" and "CONIN$" are no files.
 bool isReservedDeviceName(std::string_view name) {
-  const std::string stem = toUpper(name.substr(0, name.find('.')));
-  static constexpr std::array kPlain = {"CON", "PRN", "AUX", "NUL"};
+  std::string stem = toUpper(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  static constexpr std::array kPlain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* reserved : kPlain)
     if (stem == reserved) return true;
-  const bool numbered = stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT"));
-  return numbered && stem[3] >= '1' && stem[3] <= '9';
+  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return false;
+  const std::string_view digit = std::string_view(stem).substr(3);
+  static constexpr std::array kSuperscripts = {"\u00b9", "\u00b2", "\u00b3"};  // superscript one to three
+  for (const char* superscript : kSuperscripts)
+    if (digit == superscript) return true;
+  return digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9';
+}
+
+// Unicode format characters: invisible, and some reorder what follows ("x\u202etxt.exe" shows as
+// "xexe.txt"), so a name keeps none of them.
+bool isFormatCharacter(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (auto [first, last] : kRanges)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
+char32_t decodeSequence(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+  switch (s.size()) {
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default: return b(0);
+  }
+}
+
+// ASCII and C1 controls and the characters Windows refuses become "_"; format characters go.
+// Malformed bytes are left for the caller's own UTF-8 repair.
+std::string replaceUnsafeCharacters(std::string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = utf8SequenceLength(name, i);
+    if (length == 0) {
+      out += name[i++];
+      continue;
+    }
+    const std::string_view sequence = name.substr(i, length);
+    i += length;
+    const char32_t c = decodeSequence(sequence);
+    if (isFormatCharacter(c)) continue;
+    const bool control = c < 32 || (c >= 0x7F && c <= 0x9F);
+    if (control || (c < 128 && kUnsafe.find(static_cast<char>(c)) != std::string_view::npos)) out += '_';
+    else out += sequence;
+  }
+  return out;
 }
 
 std::string_view trimBlanksAndDots(std::string_view s) {
@@ -48,9 +102,7 @@ std::string lastPathElement(std::string_view name) {
 }
 
 std::string safeFileName(std::string_view name, std::string_view fallback) {
-  std::string out = lastPathElement(name);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || kUnsafe.find(c) != std::string_view::npos) c = '_';
+  std::string out = replaceUnsafeCharacters(lastPathElement(name));
   out = std::string(trimBlanksAndDots(out));
   if (out.empty()) return std::string(fallback);
   if (isReservedDeviceName(out)) out.insert(0, "_");

@@ -18,9 +18,11 @@ std::string utf8Of(const std::filesystem::path& path);
 // The last element of a name written with either separator ("a\\b/c.txt" -> "c.txt").
 std::string lastPathElement(std::string_view name);
 
-// A name safe on Windows and here: the last path element, with < > : " / \ | ? * and control
-// characters turned into "_", blanks and dots trimmed at both ends, and a reserved device name
-// (CON, NUL, COM1 ...) given a leading "_". `fallback` when nothing is left.
+// A name safe on Windows and here, and shown as it is: the last path element, with < > : " / \ |
+// ? * and control characters turned into "_", Unicode format characters (direction marks and
+// overrides, zero-width characters) removed, blanks and dots trimmed at both ends, and a reserved
+// device name (CON, NUL, COM1, COM¹, CONIN$ ...) given a leading "_". `fallback` when nothing is left.
+// Console and agent clean every name from the other side with it.
 std::string safeFileName(std::string_view name, std::string_view fallback = "arquivo");
 
 // A name made safe as part of a file name: every run of characters other than ASCII letters,

@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -11,10 +12,19 @@ namespace tavelo {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 fs::path temporarySibling(const fs::path& path) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  auto name = path.filename().string() + ".tmp-" + std::to_string(rng() % 1000000000);
+  auto name = path.filename().string() + std::string(kTemporaryMark) + std::to_string(rng() % 1000000000);
   return path.parent_path() / name;
+}
+
+bool isTemporaryName(std::string_view name) {
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  return !digits.empty() && digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -42,6 +52,17 @@ std::error_code ensureDir(const fs::path& path, int mode) {
   if (ec) return ec;
   fs::permissions(path, static_cast<fs::perms>(mode), fs::perm_options::replace, ec);
   return ec;
+}
+
+int removeStaleTemporaries(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || !isTemporaryName(it->path().filename().string())) continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
 }
 
 void keepBackup(const fs::path& path, std::string_view suffix) {

@@ -32,6 +32,10 @@ std::error_code ensureDir(const std::filesystem::path& path, int mode = kModeDir
 // (an older copy is overwritten). Nothing happens when the file does not exist.
 void keepBackup(const std::filesystem::path& path, std::string_view suffix = ".bak");
 
+// Removes what a crash in the middle of writeFileAtomic left in `dir` (its "<name>.tmp-<digits>"
+// files); nothing else is touched, nor anything below `dir`. How many went.
+int removeStaleTemporaries(const std::filesystem::path& dir);
+
 // Full path of the running program.
 std::filesystem::path executablePath();
 

@@ -12,6 +12,7 @@ set(tavelo_net_sources
   ${CMAKE_CURRENT_LIST_DIR}/http_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request_reading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
 )
 # The HTTPS client's trusted roots come from the system it runs on.
 if(WIN32)

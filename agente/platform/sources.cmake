@@ -39,6 +39,7 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/hosts_file.cpp
   ${dir}/win32/input_block_hooks.cpp
   ${dir}/win32/native_window.cpp
+  ${dir}/win32/token_info.cpp
   ${dir}/win32/wide.cpp
   ${dir}/win32/win_error.cpp
   ${dir}/win32/win32_accounts.cpp

@@ -11,11 +11,15 @@ namespace fs = std::filesystem;
 
 namespace tavelo::agente {
 
-fs::path dataDir(IHost& host) {
+fs::path dataDirPath(IHost& host) {
   std::string programData = host.env("ProgramData");
   fs::path base = programData.empty() ? host.knownFolder(KnownFolder::roamingAppData).value_or(fs::path("."))
                                       : fs::path(programData);
-  fs::path dir = base / compat::kDataFolder;
+  return base / compat::kDataFolder;
+}
+
+fs::path dataDir(IHost& host) {
+  fs::path dir = dataDirPath(host);
   (void)ensureDir(dir);
   return dir;
 }

@@ -9,7 +9,8 @@
 namespace tavelo::agente {
 
 // %ProgramData%\Orbela (or the roaming application data folder when ProgramData is unset),
-// created on every call.
+// created on every call; dataDirPath only names it (the service creates it with its rules).
+std::filesystem::path dataDirPath(IHost& host);
 std::filesystem::path dataDir(IHost& host);
 std::filesystem::path logsDir(IHost& host);
 

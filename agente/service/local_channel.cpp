@@ -6,32 +6,11 @@
 #include "agente/service/service.h"
 #include "base/log.h"
 #include "base/strings.h"
+#include "base/utf8.h"
 
 namespace tavelo::agente {
 
-namespace {
-
-// The service asks the group's members, since it does not hold the user's token.
-bool adminByGroup(Platform& p, const std::string& user) {
-  const std::string group = p.accounts.administratorsGroupName();
-  if (group.empty()) return false;
-  RunSpec job{"net", {"localgroup", group}};
-  job.captureOutput = true;
-  RunResult result = p.processes.run(job);
-  return result.started && listedInGroup(result.output, user);
-}
-
-}  // namespace
-
-bool listedInGroup(const std::string& netOutput, const std::string& user) {
-  for (const std::string& raw : split(netOutput, '\n')) {
-    std::string_view line = trim(raw);
-    auto slash = line.rfind('\\');
-    if (slash != std::string_view::npos) line = line.substr(slash + 1);
-    if (!line.empty() && iequals(line, user)) return true;
-  }
-  return false;
-}
+LocalChannel::LocalChannel(Service& service) : service_(service), sessionUser_(service.platform().sessions) {}
 
 LocalChannel::~LocalChannel() { close(); }
 
@@ -68,24 +47,23 @@ void LocalChannel::acceptLoop(std::stop_token stop) {
       continue;
     }
     lastError.clear();
-    if (!takeSlot()) continue;  // the socket closes here: nothing was read from it
     auto conn = std::make_shared<ipc::Conn>(std::move(client), kMaxHelperFrame);
+    admit(conn);
     if (!clients_.start(conn, [this](const std::shared_ptr<ipc::Conn>& c) { handle(c); })) {
-      --unproven_;
+      unproven_.leave(conn);
       if (std::lock_guard lock(mu_); closed_) return;
       logging::logf("canal local: nao consegui atender um cliente");
     }
   }
 }
 
-bool LocalChannel::takeSlot() {
-  if (unproven_.load() >= kMaxUnproven) {
-    if (!floodLogged_.exchange(true)) logging::logf("canal local: conexoes demais sem autenticar; recusando as novas");
-    return false;
+// One line per storm: the next one is logged once the waiting clients have drained below the limit.
+void LocalChannel::admit(const std::shared_ptr<ipc::Conn>& conn) {
+  if (unproven_.admit(conn)) {
+    if (!floodLogged_.exchange(true)) logging::logf("canal local: conexoes demais sem autenticar; fechando as mais antigas");
+  } else if (unproven_.waiting() < kMaxUnproven) {
+    floodLogged_ = false;
   }
-  ++unproven_;
-  floodLogged_ = false;
-  return true;
 }
 
 void LocalChannel::close() {
@@ -98,20 +76,15 @@ void LocalChannel::close() {
 }
 
 void LocalChannel::handle(const std::shared_ptr<ipc::Conn>& conn) {
-  bool slotHeld = true;
-  auto releaseSlot = [&] {
-    if (std::exchange(slotHeld, false)) --unproven_;
-  };
   ipc::Frame first;
-  if (!conn->readFirst(first, kFirstFrameLimit)) {
-    if (service_.commands().serveLocalRequest(first.kind, *conn)) {
-      // served: a one-off request ends here
-    } else if (constantTimeEquals(first.payload, service_.secret())) {
-      releaseSlot();
-      serveHelper(conn);
-    }
+  const bool read = !conn->readFirst(first, kFirstFrameLimit);
+  // A one-off request keeps its place among the waiting while it is served, so a flood of them
+  // stays bounded; a client with the secret leaves at once and no flood can close it any more.
+  if (!read || !service_.commands().serveLocalRequest(first.kind, *conn)) {
+    unproven_.leave(conn);
+    if (read && constantTimeEquals(first.payload, service_.secret())) serveHelper(conn);
   }
-  releaseSlot();
+  unproven_.leave(conn);
   conn->shutdown();
 }
 
@@ -128,10 +101,11 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
 
   ipc::Frame frame;
   bool dropLogged = false;
+  HelperHellos hellos;
   std::error_code ec;
   while (!(ec = conn->read(frame))) {
     switch (classifyHelperFrame(frame.kind, frame.payload)) {
-      case HelperFrame::json: onHelperJson(frame.payload); break;
+      case HelperFrame::json: onHelperJson(frame.payload, hellos); break;
       case HelperFrame::binary: service_.wsWrite(net::MessageKind::binary, frame.payload); break;
       case HelperFrame::tooLarge:
       case HelperFrame::unwanted:
@@ -147,30 +121,63 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
   logging::logf("auxiliar desconectado: %s", ec.message().c_str());
 }
 
-void LocalChannel::onHelperJson(const std::string& payload) {
+void LocalChannel::onHelperJson(const std::string& payload, HelperHellos& hellos) {
   auto msg = proto::decode(payload);
   if (!msg) return;
-  if (msg->T == "hello") return onHelperHello(*msg);
-  if (auto state = proto::readStateMsg(*msg); state && !state->user.empty())
-    service_.with([&](ServiceState& s) { s.user = state->user; });
+  if (msg->T == "hello") {
+    // One per connection: each costs the service a token lookup and the features their start.
+    if (!std::exchange(hellos.taken, true)) return onHelperHello(*msg);
+    if (!std::exchange(hellos.repeatLogged, true)) logging::logf("auxiliar: hello repetido descartado");
+    return;
+  }
+  const bool rewritten = vouchForStateUser(*msg);
   if (service_.commands().consumeFromHelper(*msg)) return;
-  service_.wsWrite(net::MessageKind::text, payload);
+  service_.wsWrite(net::MessageKind::text, rewritten ? proto::encode(*msg) : payload);
+}
+
+// A state report names the user the service knows from the token, whatever the helper wrote; a
+// test-mode agent, which knows no token, passes the helper's word on.
+bool LocalChannel::vouchForStateUser(proto::Msg& msg) {
+  auto state = proto::readStateMsg(msg);
+  if (!state) return false;
+  return service_.with([&](ServiceState& s) {
+    if (!s.userFromToken) {
+      if (!state->user.empty()) s.user = state->user;
+      return false;
+    }
+    msg.User = s.user;
+    msg.Adm = s.adm;
+    return true;
+  });
 }
 
 void LocalChannel::onHelperHello(proto::Msg m) {
-  // The helper runs as the student, who may tell the service anything: as the service, the
-  // account whose settings the protections address comes from the session's own token.
-  if (service_.isService()) {
-    ISessions& sessions = service_.platform().sessions;
-    m.Sid = sessions.sessionUserSid(sessions.activeConsoleSession());
+  // The helper runs as the student, who may tell the service anything: the user, their rights
+  // and the SID the protections address come from the session's own token.
+  const std::optional<SessionUser> trusted = sessionUser_.current();
+  if (trusted) {
+    if (!m.Sid.empty() && m.Sid != trusted->sid)
+      logging::logf("auxiliar: SID do auxiliar (%s) nao confere com o da sessao; vale o da sessao", escapeForLog(m.Sid, 80).c_str());
+    if (!m.User.empty() && m.User != trusted->name)
+      logging::logf("auxiliar: usuario do auxiliar (%s) nao confere com o da sessao (%s)", escapeForLog(m.User, 80).c_str(),
+                    escapeForLog(trusted->name, 80).c_str());
+    m.User = trusted->name;
+    m.Adm = trusted->admin;
+    m.Sid = trusted->sid;
+  } else {
+    m.Sid.clear();  // no SID is ever taken from the helper
+    if (service_.isService()) {
+      m.User.clear();  // the service always knows the token: nobody is logged on
+      m.Adm = false;
+    }
   }
-  if (!m.Adm && !m.User.empty() && adminByGroup(service_.platform(), m.User)) m.Adm = true;
   service_.with([&](ServiceState& s) {
     s.user = m.User;
     s.sw = m.ScreenW;
     s.sh = m.ScreenH;
     s.sid = m.Sid;
     s.adm = m.Adm;
+    s.userFromToken = trusted.has_value();
   });
   service_.commands().helperHello(m);
   if (m.User.empty()) return;

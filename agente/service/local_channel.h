@@ -10,6 +10,8 @@
 #include <string>
 
 #include "agente/service/client_threads.h"
+#include "agente/service/session_user.h"
+#include "agente/service/unproven_clients.h"
 #include "ipc/conn.h"
 #include "ipc/socket.h"
 #include "proto/binary.h"
@@ -20,7 +22,7 @@ namespace tavelo::agente {
 class Service;
 
 // A client that has proved nothing yet gets this long to send its first frame; at most
-// kMaxUnproven of them are served at once, and one more is closed as soon as it arrives.
+// kMaxUnproven of them wait at once, and one more closes the one that has waited longest.
 inline constexpr std::chrono::milliseconds kFirstFrameLimit{2000};
 inline constexpr int kMaxUnproven = 8;
 // The helper's frames are read up to the largest binary message the console takes.
@@ -28,7 +30,7 @@ inline constexpr std::uint32_t kMaxHelperFrame = static_cast<std::uint32_t>(prot
 
 class LocalChannel {
  public:
-  explicit LocalChannel(Service& service) : service_(service) {}
+  explicit LocalChannel(Service& service);
   ~LocalChannel();
   // Listens and serves clients until closed.
   void serve(std::stop_token stop);
@@ -37,23 +39,26 @@ class LocalChannel {
  private:
   bool listen();
   void acceptLoop(std::stop_token stop);
-  // Takes one pre-authentication slot, or says the flood is full.
-  bool takeSlot();
+  // Counts a new client among the waiting ones (closing the oldest in a flood).
+  void admit(const std::shared_ptr<ipc::Conn>& conn);
   void handle(const std::shared_ptr<ipc::Conn>& conn);
   void serveHelper(const std::shared_ptr<ipc::Conn>& conn);
-  void onHelperJson(const std::string& payload);
+  struct HelperHellos {
+    bool taken = false;         // this connection's hello was taken
+    bool repeatLogged = false;  // and a repeated one logged
+  };
+  void onHelperJson(const std::string& payload, HelperHellos& hellos);
   void onHelperHello(proto::Msg hello);
+  bool vouchForStateUser(proto::Msg& msg);
 
   Service& service_;
+  SessionUserCache sessionUser_;
   ipc::Listener listener_;
   std::mutex mu_;  // guards the listener's opening against close()
   bool closed_ = false;
-  std::atomic<int> unproven_{0};
+  UnprovenClients unproven_{kMaxUnproven};
   std::atomic<bool> floodLogged_{false};
   ClientThreads clients_;
 };
-
-// Whether `user` is listed in the output of "net localgroup <Administrators>".
-bool listedInGroup(const std::string& netOutput, const std::string& user);
 
 }  // namespace tavelo::agente

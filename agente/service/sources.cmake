@@ -10,6 +10,7 @@ list(APPEND AGENTE_PORTABLE
   ${dir}/options.cpp
   ${dir}/reconnect.cpp
   ${dir}/secret_files.cpp
+  ${dir}/session_user.cpp
 )
 list(APPEND AGENTE_LINKED
   ${dir}/client_threads.cpp
@@ -17,5 +18,6 @@ list(APPEND AGENTE_LINKED
   ${dir}/console_session.cpp
   ${dir}/local_channel.cpp
   ${dir}/service.cpp
+  ${dir}/unproven_clients.cpp
 )
 list(APPEND AGENTE_TESTS ${dir}/tests/adapter_choice_test.cpp ${dir}/tests/console_search_test.cpp ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

@@ -5,11 +5,12 @@
 
 namespace tavelo::professor {
 
-Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os, Poster post_)
+Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os, Poster post_, DelayedPoster later_)
     : options(std::move(options_)),
       dataDir(std::move(dataDir_)),
       os(os),
       post(std::move(post_)),
+      later(later_ ? std::move(later_) : DelayedPoster([this](std::chrono::milliseconds, std::function<void()> fn) { post(std::move(fn)); })),
       machines(dataDir / data_names::kKnownMachines, registry, post),
       hub("", registry, machines, post),
       panel(options.panelAddress),
@@ -18,6 +19,10 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });
+  // A second console started to open the panel asks this one for a one-time address.
+  panel.route("/api/abrir", 0, [this](const net::HttpRequest& r) {
+    return r.method == "POST" ? net::HttpResponse::text(200, panel.openUrl()) : net::HttpResponse::text(405, "POST");
+  });
 }
 
 }  // namespace tavelo::professor

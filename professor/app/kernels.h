@@ -22,13 +22,15 @@
 namespace tavelo::professor {
 
 struct Kernels {
-  // Registers the panel's own routes ("/" and "/api/cmd"); the hub's token is set later.
-  Kernels(Options options, std::filesystem::path dataDir, ConsoleOs& os, Poster post);
+  // Registers the panel's own routes ("/" and "/api/cmd"); the hub's token is set later. Without
+  // `later`, delayed work is posted at once (the unit tests' consoles).
+  Kernels(Options options, std::filesystem::path dataDir, ConsoleOs& os, Poster post, DelayedPoster later = {});
 
   Options options;
   const std::filesystem::path dataDir;
   ConsoleOs& os;
   Poster post;
+  DelayedPoster later;
   Registry registry;
   KnownMachines machines;
   AgentHub hub;

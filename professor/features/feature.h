@@ -11,7 +11,7 @@ namespace tavelo::professor {
 
 struct FeatureContext {
   explicit FeatureContext(Kernels& k)
-      : options(k.options), dataDir(k.dataDir), os(k.os), post(k.post), registry(k.registry), machines(k.machines),
+      : options(k.options), dataDir(k.dataDir), os(k.os), post(k.post), later(k.later), registry(k.registry), machines(k.machines),
         hub(k.hub), panel(k.panel), commands(k.commands), cards(k.cards), package(k.package), startup(k.start),
         owned_(k.owned) {}
 
@@ -27,6 +27,7 @@ struct FeatureContext {
   const std::filesystem::path& dataDir;
   ConsoleOs& os;  // the teacher's computer: its folders, opening one
   const Poster& post;
+  const DelayedPoster& later;  // the same after a delay
   Registry& registry;
   KnownMachines& machines;
   AgentHub& hub;             // message handlers, pushes on connect, clean-ups on leave

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "professor/panel/page.h"
+#include "professor/panel/open_codes.h"
 #include "professor/panel/panel_key.h"
 #include "professor/panel/router.h"
 
@@ -160,6 +161,29 @@ TEST(PagePolicy, TheServedPageHasAHashForEachOfItsScriptsAndStyles) {
   EXPECT_EQ(occurrences(scripts, "'sha256-"), occurrences(*res.body, "<script"));
   EXPECT_EQ(occurrences(policy, "'sha256-") - occurrences(scripts, "'sha256-"), occurrences(*res.body, "<style"));
   EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenCodes, EachWorksOnceWithinAMinuteAndOnlySixteenWait) {
+  using namespace std::chrono_literals;
+  tavelo::professor::OpenCodes codes;
+  const tavelo::professor::OpenCodes::Clock::time_point t0{1h};
+  const std::string fresh = codes.issue(t0);
+  const std::string late = codes.issue(t0);
+  EXPECT_EQ(fresh.size(), 32u);
+  EXPECT_NE(fresh, late);
+  EXPECT_TRUE(codes.redeem(fresh, t0 + 59s));
+  EXPECT_FALSE(codes.redeem(fresh, t0 + 59s)) << "a second use";
+  EXPECT_FALSE(codes.redeem(late, t0 + 60s)) << "after a minute";
+  EXPECT_FALSE(codes.redeem(late, t0)) << "spent by the late try";
+  EXPECT_FALSE(codes.redeem("", t0));
+  std::vector<std::string> many;
+  for (int i = 0; i < 17; ++i) many.push_back(codes.issue(t0));
+  EXPECT_FALSE(codes.redeem(many.front(), t0)) << "pushed out by the seventeenth";
+  EXPECT_TRUE(codes.redeem(many.back(), t0));
 }
 
 }  // namespace

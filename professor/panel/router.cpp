@@ -1,6 +1,7 @@
 #include "professor/panel/router.h"
 
 #include "base/strings.h"
+#include "base/url.h"
 #include "professor/panel/panel_key.h"
 
 namespace tavelo::professor {
@@ -95,14 +96,20 @@ net::HttpResponse Panel::handle(const net::HttpRequest& request) {
   return res;
 }
 
-net::HttpResponse Panel::answer(const net::HttpRequest& request) const {
+bool Panel::opensPanel(const net::HttpRequest& request) {
+  if (offersKey(request, key_)) return true;
+  auto code = queryParam(request.query, kOpenCodeParameter);
+  return code && codes_.redeem(*code);
+}
+
+net::HttpResponse Panel::answer(const net::HttpRequest& request) {
   if (std::string refusal = originRefusal(request, hosts_); !refusal.empty())
     return net::HttpResponse::text(403, refusal);
   const bool keyed = presentsKey(request, key_);
   if (isApi(request.path) && !keyed) return keyRefused();
   const Route* r = find(request.path);
   if (!r) return notFound();
-  if (request.path == "/" && offersKey(request, key_)) return keyAccepted(key_);
+  if (request.path == "/" && opensPanel(request)) return keyAccepted(key_);
   if (!keyed) return howToOpen();
   return r->handler(request);
 }

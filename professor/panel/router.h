@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/http_server.h"
+#include "professor/panel/open_codes.h"
 
 namespace tavelo::professor {
 
@@ -34,6 +35,8 @@ class Panel : public net::HttpHandler {
 
   // The panel key (see panel_key.h), set before serving starts; until then nothing passes.
   void setKey(std::string key) { key_ = std::move(key); }
+  // A one-time address for the teacher's browser (see open_codes.h).
+  std::string openUrl() { return panelOpenUrl(hosts_.front(), codes_.issue()); }
 
   // `counter` names the usage counter a POST to this path adds to; empty when not counted.
   void route(std::string path, std::size_t bodyLimit, RouteHandler handler, RouteKind kind = RouteKind::mayBlock,
@@ -58,10 +61,13 @@ class Panel : public net::HttpHandler {
     std::string counter;
   };
   const Route* find(std::string_view path) const;
-  net::HttpResponse answer(const net::HttpRequest& request) const;
+  net::HttpResponse answer(const net::HttpRequest& request);
+  // "/?k=<key>" (the address printed for the teacher) or "/?c=<code>" (the one the browser got).
+  bool opensPanel(const net::HttpRequest& request);
 
   std::vector<std::string> hosts_;
   std::string key_;
+  OpenCodes codes_;
   std::vector<Route> routes_;  // registered before serving starts; read-only afterwards
   std::vector<std::pair<std::string, std::string>> pendingCounters_;  // path, counter
 };

@@ -1,6 +1,7 @@
 target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/card_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmd_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_codes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panel_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/router.cpp

@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const { PanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
+const { postJson } = require('../it/lib/panel-api');
 const { XSS, recordCommands, noScriptRan } = require('./lib/notebook-commands');
 
 describe('panel inventory', { timeout: 120000 }, () => {
@@ -20,6 +21,8 @@ describe('panel inventory', { timeout: 120000 }, () => {
     page = room.page;
     nb = await room.notebook('PC-INV');
     commands = recordCommands(nb);
+    // The console takes a notebook's inventory only when it asked for it.
+    await postJson(room.professor, '/api/inventario', { ids: [nb.id] });
     nb.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
       bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
     await room.openPanel();

@@ -52,7 +52,7 @@ describe('-instalar', () => {
 
   it('logs the shortcuts, then serves and opens the panel', async () => {
     await professor.waitForLog(/atalhos criados \(iniciar com o Windows e area de trabalho\)\n/);
-    assert.equal(await sandbox.opener.waitForCall(), professor.panelUrl);
+    assert.match(await sandbox.opener.waitForCall(), professor.openUrlPattern);
     assert.equal((await professor.http('GET', '/api/senha')).status, 200);
   });
 });

@@ -49,8 +49,9 @@ describe('a console already running on the panel address', () => {
           assert.ok(result.stderr.includes(`painel ja esta em execucao em ${running.panelAddr}`), result.stderr);
           assert.ok(!(await acceptsTcp(result.agentPort)), 'the second console serves no notebooks');
           if (abrir) {
-            const key = (await sandbox.read('painel.chave')).trim();
-            assert.equal(await sandbox.opener.waitForCall(), `http://${running.panelAddr}/?k=${key}`);
+            // Another data folder holds another key: the running console hands it no one-time
+            // address, and the browser gets the bare one.
+            assert.equal(await sandbox.opener.waitForCall(), `http://${running.panelAddr}/`);
           } else {
             assert.deepEqual(await sandbox.opener.calls(), []);
           }
@@ -61,9 +62,11 @@ describe('a console already running on the panel address', () => {
 });
 
 describe('opening the browser', () => {
-  it('opens the panel address with -abrir', async () => {
+  it('opens a one-time panel address with -abrir, never the key', async () => {
     await withProfessor({ args: ['-abrir'] }, async (professor) => {
-      assert.equal(await professor.sandbox.opener.waitForCall(), professor.panelUrl);
+      const opened = await professor.sandbox.opener.waitForCall();
+      assert.match(opened, professor.openUrlPattern);
+      assert.ok(!opened.includes(professor.panelKey));
       assert.equal((await professor.sandbox.opener.calls()).length, 1);
     });
   });

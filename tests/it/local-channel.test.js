@@ -12,6 +12,7 @@ const path = require('node:path');
 const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { HELPER_LOG } = require('./lib/agente');
 const { logLine } = require('./lib/log-line');
+const { frame, frameHeader, helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
 const { waitUntil, sleep } = require('./lib/wait');
 
 const FIRST_FRAME_LIMIT_MS = 2000;
@@ -19,18 +20,6 @@ const MAX_UNPROVEN = 8;
 const AT_ONCE_MS = 1000;
 const MiB = 1 << 20;
 const HELPER_CONNECTED = /^\S+ \S+ auxiliar conectado$/gm;
-
-function frameHeader(kind, length) {
-  const header = Buffer.alloc(5);
-  header.write(kind, 0, 'latin1');
-  header.writeUInt32BE(length, 1);
-  return header;
-}
-
-function frame(kind, payload) {
-  const bytes = Buffer.from(payload);
-  return Buffer.concat([frameHeader(kind, bytes.length), bytes]);
-}
 
 // A raw client of the channel, connected; `closed` resolves with the time the service closed it.
 function connectRaw(port) {
@@ -49,19 +38,15 @@ async function closedWithin(client, ms) {
   return at !== null;
 }
 
-// The session helper's process: its pid and the secret on its command line.
-async function helperProcess(agent) {
-  for (const entry of await fs.readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let args;
-    try {
-      args = (await fs.readFile(`/proc/${entry}/cmdline`, 'latin1')).split('\0');
-    } catch {
-      continue;  // gone meanwhile
-    }
-    if (args[0] === agent.bin && args.includes('-sessao')) return { pid: Number(entry), secret: args[args.indexOf('-secret') + 1] };
-  }
-  return null;
+function threadCount(pid) {
+  const status = require('node:fs').readFileSync(`/proc/${pid}/status`, 'utf8');
+  return Number(/^Threads:\s+(\d+)$/m.exec(status)[1]);
+}
+
+function cpuSeconds(pid) {
+  const stat = require('node:fs').readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100;
 }
 
 async function residentKiB(pid) {
@@ -75,8 +60,7 @@ describe('local channel under attack', () => {
   let job = 0;
 
   before(async () => {
-    const host = JSON.parse(await fs.readFile(path.join(started.agent.standinDir, 'host.json'), 'utf8'));
-    port = Number(host.localChannel.split(':')[1]);
+    port = await channelPort(started.agent);
   });
 
   async function helperConnections() {
@@ -114,6 +98,42 @@ describe('local channel under attack', () => {
     const floodLines = (await agent.log()).match(/conexoes demais sem autenticar/g) ?? [];
     assert.ok(floodLines.length >= 1 && floodLines.length <= 3, `${floodLines.length} log lines for one storm`);
     await agentServesAfter(before);
+  });
+
+  it('lets a client with the secret in through a standing flood of idle sockets, closing the oldest idle ones', async () => {
+    const { agent } = started;
+    const before = await helperConnections();
+    const { secret } = await helperProcess(agent);
+    const idle = [];
+    for (let i = 0; i < MAX_UNPROVEN; i++) idle.push(await connectRaw(port));
+    await sleep(200);
+    const impostor = await connectRaw(port);
+    impostor.socket.write(frame('A', secret));
+    await waitUntil(async () => (await helperConnections()) > before, { timeoutMs: 3000, what: 'the client with the secret to be taken' });
+    assert.ok(await closedWithin(idle[0], AT_ONCE_MS), 'the oldest idle client was kept');
+    impostor.socket.destroy();
+    await agentServesAfter(before + 1);  // the real helper, displaced, is back
+
+    // A flood that never stops while the real helper is killed and started again.
+    const threadsBefore = threadCount(agent.child.pid);
+    let open = idle.slice(1);
+    let mostOpen = 0;
+    let mostThreads = 0;
+    const killed = await helperConnections();
+    process.kill((await helperProcess(agent)).pid, 'SIGKILL');
+    const end = Date.now() + 6000;
+    while (Date.now() < end && (await helperConnections()) <= killed + 1) {
+      open.push(await connectRaw(port));
+      await sleep(10);
+      open = (await Promise.all(open.map(async (c) => ((await closedWithin(c, 0)) ? null : c)))).filter(Boolean);
+      mostOpen = Math.max(mostOpen, open.length);
+      mostThreads = Math.max(mostThreads, threadCount(agent.child.pid));
+    }
+    for (const c of open) c.socket.destroy();
+    console.log(`standing flood: at most ${mostOpen} idle clients open, service threads ${threadsBefore} -> at most ${mostThreads}`);
+    assert.ok(mostOpen <= MAX_UNPROVEN + 1, `${mostOpen} idle clients kept open`);
+    assert.ok(mostThreads <= threadsBefore + MAX_UNPROVEN + 4, `${mostThreads} threads`);
+    await agentServesAfter(killed);
   });
 
   it('closes a client whose first header declares a huge or unexpected frame at once, allocating nothing', async () => {
@@ -188,6 +208,44 @@ describe('local channel under attack', () => {
       try { process.kill(pid, 'SIGCONT'); } catch { /* already ended */ }
     }
     await agentServesAfter(before);
+  });
+
+  it('takes one hello per helper connection, the user and rights from the session, and re-applies nothing for the same user', async () => {
+    const { agent, connection } = started;
+    const before = await helperConnections();
+    const { secret } = await helperProcess(agent);
+    const count = async () => {
+      const journal = await agent.journal();
+      const log = await agent.log();
+      return {
+        lookups: journal.filter((e) => e.kind === 'sessionUser').length,
+        groupRuns: journal.filter((e) => e.kind === 'run' && /^net(\.exe)?$/i.test(path.basename(e.program ?? ''))).length,
+        applies: (log.match(/protecao aplicada \(novo login\)/g) ?? []).length,
+        cpu: cpuSeconds(agent.child.pid),
+      };
+    };
+    await agent.waitForLog(/protecao aplicada \(novo login\)/, 8000);  // the real helper's logon
+    const base = await count();
+    const since = Date.now();
+    const lie = { t: 'hello', user: 'diretor', adm: true, sid: 'S-1-5-18', sw: 1, sh: 1 };
+    const CONNECTIONS = 150;
+    const HELLOS = 20;
+    for (let i = 0; i < CONNECTIONS; i++) {
+      await speakAsHelper(port, secret, [...Array(HELLOS).fill(lie), { t: 'state', b: false, user: 'diretor', adm: true }], { holdMs: 10 });
+    }
+    await agentServesAfter(before + CONNECTIONS);
+    const after = await count();
+    console.log(`${CONNECTIONS * HELLOS} hellos on ${CONNECTIONS} connections: ${after.lookups - base.lookups} account lookups, `
+      + `${after.groupRuns - base.groupRuns} group listings, ${after.applies - base.applies} re-applications, `
+      + `${(after.cpu - base.cpu).toFixed(2)} CPU-s of the service`);
+    assert.ok(after.lookups - base.lookups <= 1, `${after.lookups - base.lookups} account lookups`);
+    assert.equal(after.groupRuns, base.groupRuns, 'a process was started to check rights');
+    assert.equal(after.applies, base.applies, 'the same user\'s locks were applied again');
+    const told = connection.log.entries.filter((e) => e.at >= since && (e.msg?.t === 'state' || e.msg?.t === 'hello'));
+    assert.ok(told.length > 0, 'the console heard nothing');
+    for (const e of told) assert.deepEqual([e.msg.user, e.msg.adm ?? false], ['ana', false], JSON.stringify(e.msg));
+    const repeated = ((await agent.log()).match(/auxiliar: hello repetido descartado/g) ?? []).length;
+    assert.ok(repeated <= CONNECTIONS, `${repeated} lines for repeated hellos`);
   });
 
   it('keeps the pairing token and the session secret out of every log and journal line', async () => {

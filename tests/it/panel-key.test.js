@@ -146,14 +146,28 @@ describe('panel key', () => {
     assert.ok(!professor.stderr.includes(key), 'key on standard error');
   });
 
-  it('opens the running panel with its key when started again with -abrir, as the shortcut does', async () => {
+  it('opens the running panel with a one-time address when started again with -abrir, as the shortcut does', async () => {
     const again = await runOnce({ sandbox: professor.sandbox, args: ['-abrir'], panelPort: professor.panelPort });
     assert.equal(again.code, 0, again.stderr);
     const opened = await professor.sandbox.opener.waitForCall();
-    assert.equal(opened, professor.panelUrl);
+    assert.match(opened, /\/\?c=[0-9a-f]{32}$/);
+    assert.ok(!opened.includes(key), 'the key on the browser\'s command line');
     const { pathname, search } = new URL(opened);
-    assert.equal((await bare('GET', pathname + search)).status, 303, 'the opened address hands over the key');
+    const traded = await bare('GET', pathname + search);
+    assert.equal(traded.status, 303, 'the opened address hands over the key');
+    assert.equal(parseSetCookie(traded.headers['set-cookie'][0]).value, key);
+    assert.equal((await bare('GET', pathname + search)).status, 403, 'a second use of the address');
     assert.ok(!again.stderr.includes(key), 'key on standard error');
+  });
+
+  it('hands out one-time addresses only to a caller with the key', async () => {
+    assert.equal((await bare('POST', '/api/abrir')).status, 403);
+    const codes = [];
+    for (let i = 0; i < 3; i++) codes.push((await professor.http('POST', '/api/abrir')).body);
+    assert.equal(new Set(codes).size, 3);
+    for (const code of codes) assert.match(code, /^http:\/\/127\.0\.0\.1:\d+\/\?c=[0-9a-f]{32}$/);
+    for (const guess of ['/?c=', `/?c=${'0'.repeat(32)}`, `/?c=${new URL(codes[0]).search.slice(3, 34)}`])
+      assert.equal((await bare('GET', guess)).status, 403, guess);
   });
 });
 

@@ -3,15 +3,14 @@
 // the notebook's registry and come back as the card's tags, releases lift them and they lock again
 // by themselves (with the console gone too), a damaged policy.json keeps the locks on, and the
 // release by password is checked, throttled and refused for a helper that lies about its user.
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
-const net = require('node:net');
 const path = require('node:path');
-const { Professor } = require('./lib/professor');
-const { Agente, agentCfgText } = require('./lib/agente');
+const { consoleWithAgent } = require('./lib/console-with-agent');
 const { postJson, waitForAgent } = require('./lib/panel-api');
 const { waitUntil, sleep } = require('./lib/wait');
+const { helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
 
 const PASSWORD = 'senha-da-escola';
 const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices\\{53f5630d-b6bf-11d0-94f2-00a0c91efb8b}';
@@ -29,24 +28,6 @@ function keyNode(registry, hive, keyPath) {
   return node;
 }
 
-function frame(kind, payload) {
-  const bytes = Buffer.from(payload);
-  const header = Buffer.alloc(5);
-  header.write(kind, 0, 'latin1');
-  header.writeUInt32BE(bytes.length, 1);
-  return Buffer.concat([header, bytes]);
-}
-
-// The secret the service gave its session helper, from the helper's command line.
-async function helperSecret(agent) {
-  for (const entry of await fs.readdir('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    const args = await fs.readFile(`/proc/${entry}/cmdline`, 'latin1').then((t) => t.split('\0'), () => []);
-    if (args[0] === agent.bin && args.includes('-sessao')) return args[args.indexOf('-secret') + 1];
-  }
-  return null;
-}
-
 describe('protections with a real console and a real agent', () => {
   let professor;
   let agent;
@@ -58,19 +39,9 @@ describe('protections with a real console and a real agent', () => {
     .map((rule) => rule.values?.Description?.value);
   const command = (c, extra = {}) => postJson(professor, '/api/cmd', { t: 'cmd', c, ids: [id], ...extra });
 
-  before(async () => {
-    professor = await Professor.launch();
-    assert.equal((await postJson(professor, '/api/senha', { senha: PASSWORD })).status, 200);
-    const senha = JSON.parse(await professor.sandbox.read('senha.json'));
-    const extraLines = [`libsalt=${senha.salt}`, `libhash=${senha.hash}`, `libiter=${senha.iter}`];
-    agent = await Agente.launch({ cfg: agentCfgText({ ...(await professor.pairing()), extraLines }) });
-    id = await waitUntil(() => agent.agentId(), { timeoutMs: 8000, intervalMs: 100, what: 'the agent id' });
-    await waitForAgent(professor, id, (a) => a.online);
-  });
-
-  after(async () => {
-    await agent?.dispose();
-    await professor?.dispose();
+  const room = consoleWithAgent({ releasePassword: PASSWORD });
+  before(() => {
+    ({ professor, agent, id } = room);
   });
 
   it('locks the defaults before any choice and then the teacher\'s items, shown on the card', async () => {
@@ -104,18 +75,11 @@ describe('protections with a real console and a real agent', () => {
   });
 
   it('checks the typed password, throttles a second try and ignores a lying helper\'s user', async () => {
-    const [, port] = JSON.parse(await fs.readFile(path.join(agent.standinDir, 'host.json'), 'utf8')).localChannel.split(':');
-    const secret = await waitUntil(() => helperSecret(agent), { timeoutMs: 5000, what: 'the session helper' });
+    const port = await channelPort(agent);
+    const { secret } = await waitUntil(() => helperProcess(agent), { timeoutMs: 5000, what: 'the session helper' });
     // The student can read the secret: a program of theirs may speak as the helper (until the
     // real helper takes the channel back).
-    const asHelper = async (...messages) => {
-      const impostor = net.connect({ host: '127.0.0.1', port: Number(port) });
-      impostor.on('error', () => {});
-      await new Promise((resolve) => impostor.once('connect', resolve));
-      impostor.write(Buffer.concat([frame('A', secret), ...messages.map((m) => frame('J', JSON.stringify(m)))]));
-      await sleep(300);
-      impostor.destroy();
-    };
+    const asHelper = (...messages) => speakAsHelper(port, secret, messages);
     const forged = 'S-1-5-21-9-9-9-666';
     await agent.writeStandin('registry.json', JSON.stringify({ ...(await registry()), HKU: { keys: { [forged]: { values: {}, keys: {} } } } }));
     await asHelper({ t: 'hello', user: 'ana', sid: forged });

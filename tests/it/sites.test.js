@@ -57,10 +57,24 @@ describe('site blocking with a real console and a real agent', () => {
     await waitForAgent(professor, id, (a) => a.sitesFree === false, 'the card no longer released');
   });
 
-  it('refuses entries that would add lines to the text', async () => {
-    for (const entry of ['#prova 9999999999', 'a.example\nb.example', 'a.example\n#prova 9999999999']) {
-      const res = await postJson(professor, '/api/sites', { list: ['jogos.example', entry] });
-      assert.equal(res.status, 400, JSON.stringify(entry));
+  it('refuses entries that would add lines to the text, that block nothing, and lists over the cap, saying why', async () => {
+    const cases = [
+      ['#prova 9999999999', 'site invalido: #prova 9999999999'],
+      ['a.example\nb.example', 'site invalido: a.example\\nb.example'],
+      ['a.example\n#prova 9999999999', 'site invalido: a.example\\n#prova 9999999999'],
+      ['192.168.0.10', 'site invalido: 192.168.0.10'],
+      ['<script>.com', 'site invalido: <script>.com'],
+    ];
+    for (const [entry, answer] of cases) {
+      const res = await postJson(professor, '/api/sites', { list: ['jogos.example', entry, '10.0.0.1'] });
+      assert.deepEqual([res.status, res.body], [400, answer], JSON.stringify(entry));
+    }
+    const overCap = Array.from({ length: 501 }, (_, i) => `s${i}.example`);
+    // The second fills more than the body cap (262144 bytes).
+    const overBody = [Array.from({ length: 1200 }, (_, i) => `${'x'.repeat(240)}${i}.example`)];
+    for (const list of [overCap, ...overBody]) {
+      const res = await postJson(professor, '/api/sites', { list });
+      assert.deepEqual([res.status, res.body], [400, 'lista grande demais: no maximo 500 sites']);
     }
     assert.deepEqual(JSON.parse((await professor.http('GET', '/api/sites')).body).list, ['jogos.example']);
     assert.ok(!(await agent.readData('sites.raw')).includes('#prova'));

@@ -40,6 +40,19 @@ TEST(FileNames, SafeFileName) {
       {"com1.log", "_com1.log"},
       {"console.txt", "console.txt"},
       {"relatório final.docx", "relatório final.docx"},
+      {"x\u202Etxt.exe", "xtxt.exe"},
+      {"a\u200Eb\u200F\u202Ac\u202Bd\u202Ce\u202Df\u2066g\u2067h\u2068i\u2069.txt", "abcdefghi.txt"},
+      {"zero\u200Bwidth\uFEFF\u2060\u00AD.txt", "zerowidth.txt"},
+      {"\u202E.txt", "txt"},  // what is left is trimmed like any name
+      {"c1\u0085ctl\x7f.txt", "c1_ctl_.txt"},
+      {"COM\u00b9.txt", "_COM\u00b9.txt"},
+      {"lpt\u00b3", "_lpt\u00b3"},
+      {"COM\u2074.txt", "COM\u2074.txt"},  // superscript four is no device
+      {"CONIN$", "_CONIN$"},
+      {"conout$.log", "_conout$.log"},
+      {"CON .txt", "_CON .txt"},
+      {"COM0.txt", "_COM0.txt"},
+      {"bad\xff\xfe.txt", "bad\xff\xfe.txt"},  // malformed bytes are the caller's to repair
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(safeFileName(in), out) << in;
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "base/crypto.h"
@@ -189,6 +190,21 @@ TEST(Files, AtomicWriteReplacesWithModeAndLeavesNoTemporary) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_TRUE(writeFileAtomic(dir.path() / "nao-existe" / "x", "y", kModePublic));
+}
+
+TEST(Files, RemovesOnlyTheTemporariesACrashLeft) {
+  TempDir dir;
+  for (const char* name : {"sites.json.tmp-123456789", "nomes.json.tmp-7", "sites.json", "notas.tmp-abc", "x.tmp-", ".tmp-5",
+                           "a.tmp-1234567890"})
+    ASSERT_FALSE(writeFileAtomic(dir.path() / name, "x", kModePublic)) << name;
+  std::filesystem::create_directory(dir.path() / "entregas");
+  ASSERT_FALSE(writeFileAtomic(dir.path() / "entregas" / "b.tmp-1", "x", kModePublic));
+  EXPECT_EQ(removeStaleTemporaries(dir.path()), 2);
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"sites.json", "notas.tmp-abc", "x.tmp-", ".tmp-5", "a.tmp-1234567890", "entregas"}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "entregas" / "b.tmp-1")) << "nothing below the folder";
+  EXPECT_EQ(removeStaleTemporaries(dir.path() / "nao-existe"), 0);
 }
 
 TEST(Url, ReadsTheFirstValueOfAQueryParameter) {

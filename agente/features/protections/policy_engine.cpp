@@ -49,9 +49,12 @@ void PolicyEngine::save(const PolicyState& state) {
   if (std::string error = store_.save(state); !error.empty()) logging::logf("protecao: %s", error.c_str());
 }
 
-void PolicyEngine::setUserSid(std::string sid) {
+bool PolicyEngine::setUserSid(std::string sid) {
   std::lock_guard lock(mu_);
+  if (sidKnown_ && sid == sid_) return false;
+  sidKnown_ = true;
   sid_ = std::move(sid);
+  return true;
 }
 
 void PolicyEngine::apply(const std::string& reason) {

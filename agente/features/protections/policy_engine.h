@@ -47,7 +47,8 @@ class PolicyEngine {
   // Ends the releases whose time is up; called every few seconds.
   void checkExpiry();
   // The logged-on user's SID, already checked; empty for none (machine-wide settings only).
-  void setUserSid(std::string sid);
+  // True when it changed, counting the first one given as a change.
+  bool setUserSid(std::string sid);
   // The wallpaper item's values alone, for the lock as it is in force now (the teacher's picture
   // changed); the failures as "item: error" joined with "; ", "" when none.
   std::string applyWallpaper();
@@ -77,6 +78,7 @@ class PolicyEngine {
   std::mutex mu_;  // the policy mutex: state_, sid_, signature_; never held while applying
   PolicyState state_;
   std::string sid_;
+  bool sidKnown_ = false;  // a hello has set sid_ at least once
   std::optional<std::string> signature_;  // of the last application in this process
 
   std::mutex stepsMu_;  // one set of registry steps at a time; taken after the others

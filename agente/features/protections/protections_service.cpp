@@ -32,24 +32,24 @@ PolicyOutputs outputsOf(Service& service) {
   };
 }
 
-// The SID the helper says its user has counts only when the system gives the session's token
-// the same one: a student's helper could otherwise aim the locks at another hive.
-std::string checkedSid(Platform& p, const std::string& claimed) {
-  if (claimed.empty()) return "";
-  if (isUserSid(claimed) && claimed == p.sessions.sessionUserSid(p.sessions.activeConsoleSession())) return claimed;
-  logging::logf("protecao: SID do auxiliar (%s) nao confere com o da sessao; so as travas da maquina",
-                escapeForLog(claimed, 80).c_str());
-  return "";
+void tellLockedOut(PolicyEngine& engine, const CheckedAttempt& checked) {
+  if (checked.startedLockOut)
+    logging::logf("protecao: %d senhas de liberacao incorretas seguidas; tentativas pausadas por %d minutos",
+                  checked.wrongInARow, static_cast<int>(kLockOutPause.count()));
+  engine.notify(std::string(proto::kPasswordPausedToast), std::to_string(kLockOutPause.count()));
 }
 
-// Checks the oldest waiting attempt and acts on its outcome.
+// Checks the oldest waiting attempt and acts on its outcome. A password that cannot be checked
+// (no usable hash in the configuration, logged by the check) gets the wrong password's answer:
+// the student is told, and nothing is released.
 void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate) {
   auto checked = gate.checkNext();
   if (!checked) return;
-  switch (checked->second) {
-    case PasswordOutcome::released: return engine.release(checked->first.minutes, "liberado com a senha, no notebook");
+  switch (checked->outcome) {
+    case PasswordOutcome::released: return engine.release(checked->attempt.minutes, "liberado com a senha, no notebook");
     case PasswordOutcome::throttled: return;
-    case PasswordOutcome::unusable: return;  // logged by the check
+    case PasswordOutcome::lockedOut: return tellLockedOut(engine, *checked);
+    case PasswordOutcome::unusable:
     case PasswordOutcome::wrong: break;
   }
   logging::logf("protecao: senha de liberacao incorreta");
@@ -91,10 +91,12 @@ WallpaperPolicy registerService(ServiceContext& context) {
     service.startTask([engine, gate](std::stop_token) { releaseWithPassword(*engine, *gate); });
   });
   commands.onConsoleConnected([&service, engine] { service.startTask([engine](std::stop_token) { engine->sendReport(); }); });
+  // The hello's SID is the session token's (the service puts it there). A new helper of the same
+  // user changes nothing: only another user's logon re-applies the locks.
   commands.onHelperHello([&service, engine](const proto::Msg& hello) {
-    service.startTask([&service, engine, sid = hello.Sid](std::stop_token) {
-      engine->setUserSid(checkedSid(service.platform(), sid));
-      engine->apply("novo login");
+    std::string sid = isUserSid(hello.Sid) ? hello.Sid : "";
+    service.startTask([engine, sid = std::move(sid)](std::stop_token) {
+      if (engine->setUserSid(sid)) engine->apply("novo login");
     });
   });
   service.startTask([engine](std::stop_token) { engine->apply("inicio do servico"); });

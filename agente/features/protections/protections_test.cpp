@@ -226,7 +226,7 @@ TEST(PasswordGate, AttemptsAreCheckedInArrivalOrderAndAFailureHoldsOffTheNextFor
     ++checks;
     return pw == "certa" ? PasswordVerdict::right : PasswordVerdict::wrong;
   });
-  auto next = [&] { return gate.checkNext().value().second; };
+  auto next = [&] { return gate.checkNext().value().outcome; };
   ASSERT_TRUE(gate.submit({"errada", 15}));
   ASSERT_TRUE(gate.submit({"certa", 15}));
   EXPECT_EQ(next(), PasswordOutcome::wrong);
@@ -237,11 +237,42 @@ TEST(PasswordGate, AttemptsAreCheckedInArrivalOrderAndAFailureHoldsOffTheNextFor
   clock.advance(1s);
   ASSERT_TRUE(gate.submit({"certa", 30}));
   auto released = gate.checkNext();
-  EXPECT_EQ(released->second, PasswordOutcome::released);
-  EXPECT_EQ(released->first.minutes, 30);
+  EXPECT_EQ(released->outcome, PasswordOutcome::released);
+  EXPECT_EQ(released->attempt.minutes, 30);
 
   for (std::size_t i = 0; i < kMaxWaitingAttempts; ++i) EXPECT_TRUE(gate.submit({"errada", 15}));
   EXPECT_FALSE(gate.submit({"errada", 15})) << "a flood waits no longer than its cap";
+}
+
+TEST(PasswordGate, TenWrongInARowPauseEveryCheckForFiveMinutes) {
+  FakeClock clock;
+  int checks = 0;
+  PasswordGate gate(clock, [&](std::string_view pw) {
+    ++checks;
+    return pw == "certa" ? PasswordVerdict::right : PasswordVerdict::wrong;
+  });
+  auto attempt = [&](const char* pw) {
+    clock.advance(kPasswordPause);
+    EXPECT_TRUE(gate.submit({pw, 15}));
+    return gate.checkNext().value();
+  };
+  for (int i = 1; i < kMaxWrongInARow; ++i) EXPECT_EQ(attempt("errada").outcome, PasswordOutcome::wrong) << i;
+  EXPECT_EQ(attempt("certa").outcome, PasswordOutcome::released) << "a right one ends the row";
+  for (int i = 1; i < kMaxWrongInARow; ++i) attempt("errada");
+  CheckedAttempt tenth = attempt("errada");
+  EXPECT_EQ(tenth.outcome, PasswordOutcome::lockedOut);
+  EXPECT_TRUE(tenth.startedLockOut);
+  EXPECT_EQ(tenth.wrongInARow, kMaxWrongInARow);
+  const int checksBefore = checks;
+  CheckedAttempt during = attempt("certa");
+  EXPECT_EQ(during.outcome, PasswordOutcome::lockedOut) << "the student is told again";
+  EXPECT_FALSE(during.startedLockOut);
+  ASSERT_TRUE(gate.submit({"certa", 15}));
+  EXPECT_EQ(gate.checkNext()->outcome, PasswordOutcome::throttled) << "told at most once per pause";
+  EXPECT_EQ(checks, checksBefore) << "nothing is checked during the pause";
+  clock.advance(kLockOutPause);
+  EXPECT_EQ(attempt("certa").outcome, PasswordOutcome::released);
+  EXPECT_EQ(attempt("errada").wrongInARow, 1) << "the row starts again after the pause";
 }
 
 TEST(PasswordCheck, MatchesTheConfigurationsHashAndRefusesWeakOnes) {

@@ -23,22 +23,35 @@ std::string userSid(const StateDir& state) {
 
 namespace {
 
+std::string account(const StateDir& state) {
+  std::string account = state.text("host.json", "account");
+  return account.empty() ? computerName(state) + "\\" + loginName() : account;
+}
+
+}  // namespace
+
+std::string accountName(const StateDir& state) {
+  std::string full = account(state);
+  return full.substr(full.rfind('\\') + 1);
+}
+
+bool accountIsAdmin(const StateDir& state) {
+  bool admin = false;
+  if (auto host = state.read("host.json")) json::readBool(*host, "admin", admin);
+  return admin;
+}
+
+namespace {
+
 class Accounts final : public IAccounts {
  public:
   explicit Accounts(State state) : state_(std::move(state)) {}
 
-  std::string currentAccount() override {
-    std::string account = text("account");
-    return account.empty() ? computerName(*state_) + "\\" + loginName() : account;
-  }
+  std::string currentAccount() override { return account(*state_); }
 
   std::string currentUserSid() override { return userSid(*state_); }
 
-  bool isAdminAccount() override {
-    bool admin = false;
-    if (auto host = state_->read("host.json")) json::readBool(*host, "admin", admin);
-    return admin;
-  }
+  bool isAdminAccount() override { return accountIsAdmin(*state_); }
 
   std::string administratorsGroupName() override {
     std::string name = text("administratorsGroup");

@@ -15,13 +15,16 @@ using State = std::shared_ptr<StateDir>;
 std::string computerName(const StateDir& state);
 // host.json "sid", else one made from this process's user id: the user the helper runs as.
 std::string userSid(const StateDir& state);
+// The stand-in account's name without its domain, and whether host.json makes it an administrator.
+std::string accountName(const StateDir& state);
+bool accountIsAdmin(const StateDir& state);
 
 std::unique_ptr<IClock> makeClock(State state);
 std::unique_ptr<IRandom> makeRandom();
 std::unique_ptr<IHost> makeHost(State state);
 std::unique_ptr<IAccounts> makeAccounts(State state);
 std::unique_ptr<IProcesses> makeProcesses(State state);
-std::unique_ptr<IServiceHost> makeServiceHost();
+std::unique_ptr<IServiceHost> makeServiceHost(State state);
 std::unique_ptr<ISessions> makeSessions(State state);
 std::unique_ptr<IRegistry> makeRegistry(State state);
 std::unique_ptr<INet> makeNet(State state);

@@ -21,7 +21,7 @@ std::unique_ptr<OwnedPlatform> makeSimPlatform(std::filesystem::path stateDir) {
   parts.host = makeHost(state);
   parts.accounts = makeAccounts(state);
   parts.processes = makeProcesses(state);
-  parts.service = makeServiceHost();
+  parts.service = makeServiceHost(state);
   parts.sessions = makeSessions(state);
   parts.registry = makeRegistry(state);
   parts.net = makeNet(state);

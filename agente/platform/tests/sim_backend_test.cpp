@@ -245,6 +245,14 @@ TEST_F(SimBackend, SessionsFollowSessionJsonAndRefuseUserProcesses) {
     EXPECT_EQ(p().sessions.activeConsoleSession(), expected) << text;
   }
 
+  put("session.json", R"({"session": 2, "sid": "S-1-5-21-7-7-7-1001", "user": "prof", "admin": true})");
+  const SessionUser user = p().sessions.sessionUser(2);
+  EXPECT_EQ(user.sid, "S-1-5-21-7-7-7-1001");
+  EXPECT_EQ(user.name, "prof");
+  EXPECT_TRUE(user.admin);
+  EXPECT_EQ(p().sessions.sessionUserSid(2), user.sid);
+  EXPECT_EQ(p().sessions.sessionUser(ISessions::kNoSession).sid, "");
+
   std::string error;
   EXPECT_FALSE(p().sessions.startAsSessionUser(3, "agente.exe -sessao", error));
   EXPECT_EQ(error, "sessoes de usuario nao existem no substituto");

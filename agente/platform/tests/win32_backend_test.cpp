@@ -8,6 +8,8 @@
 
 #include "agente/platform/win32/command_line.h"
 #include "agente/platform/win32/foreground.h"
+#include "agente/platform/win32/handle.h"
+#include "agente/platform/win32/token_info.h"
 #include "agente/platform/win32/wide.h"
 #include "agente/service/launcher.h"
 #include "agente/platform/win32/win32_platform.h"
@@ -122,6 +124,21 @@ TEST_F(Win32Backend, AccountsDescribeTheRunningUser) {
   EXPECT_NE(account.find('\\'), std::string::npos) << account;
   EXPECT_EQ(p.accounts.currentUserSid().rfind("S-1-5-", 0), 0u) << p.accounts.currentUserSid();
   EXPECT_NE(p.accounts.administratorsGroupName(), "");
+}
+
+// The token helpers the service reads a session's user with, on this process's own token.
+TEST_F(Win32Backend, ATokenNamesItsUserAndRights) {
+  Handle token;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()));
+  EXPECT_EQ(tokenUserSid(token.get()), p.accounts.currentUserSid());
+  const std::string account = p.accounts.currentAccount();
+  EXPECT_EQ(tokenUserName(token.get()), account.substr(account.rfind('\\') + 1));
+  EXPECT_EQ(tokenHasAdministrators(token.get()), p.accounts.isAdminAccount());
+  // Without the service's privilege no session's token can be read: nobody, never a guess.
+  const SessionUser user = p.sessions.sessionUser(p.sessions.activeConsoleSession());
+  EXPECT_EQ(user.sid, p.sessions.sessionUserSid(p.sessions.activeConsoleSession()));
+  if (user.sid.empty()) EXPECT_EQ(user.name, "");
+  EXPECT_EQ(p.sessions.sessionUser(ISessions::kNoSession).sid, "");
 }
 
 TEST_F(Win32Backend, AdaptersCarryDottedAddressesAndWholeMacs) {

@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 8u << 20;
 }  // namespace
 
-RollCall::RollCall(const ActivityRoom& room, std::filesystem::path file, Poster post)
-    : room_(room), saver_(std::move(file), std::move(post), [this] { return snapshot(); }) {}
+RollCall::RollCall(const ActivityRoom& room, std::filesystem::path file, DelayedPoster later)
+    : room_(room), saver_(std::move(file), std::move(later), [this] { return snapshot(); }) {}
 
 void RollCall::load() {
   auto text = readFile(saver_.file(), kMaxFileBytes);
@@ -24,9 +24,10 @@ void RollCall::load() {
   entries_ = std::move(entries);
 }
 
-void RollCall::answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now) {
+void RollCall::answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now,
+                      AwaitedAnswers::Clock::time_point steadyNow) {
   std::string name = cleanActivityText(answer.name, kRollCallNameMax);
-  if (name.empty()) return;
+  if (name.empty() || !awaited_.take(id, steadyNow)) return;
   std::string group = cleanActivityText(answer.group, kRollCallGroupMax);
   logging::logf("chamada: %s respondeu \"%s\" (%s)", id.c_str(), escapeForLog(name).c_str(), escapeForLog(group).c_str());
   {
@@ -74,6 +75,7 @@ net::HttpResponse RollCall::list() const {
 
 net::HttpResponse RollCall::end() {
   room_.sendToCurrent({}, proto::command(std::string(proto::kRollCallEndCommand)));
+  awaited_.closeAll();
   {
     std::lock_guard lock(mu_);
     entries_.clear();
@@ -90,7 +92,7 @@ net::HttpResponse RollCall::api(const net::HttpRequest& request) {
   bool finish = false;
   if (!body || !json::readStringList(*body, "ids", ids) || !json::readBool(*body, "fim", finish)) return badActivityJson();
   if (finish) return end();
-  return sentReply(room_.sendToCurrent(ids, proto::command(std::string(proto::kRollCallCommand))));
+  return sentReply(askCurrent(room_, awaited_, ids, proto::command(std::string(proto::kRollCallCommand))));
 }
 
 }  // namespace tavelo::professor

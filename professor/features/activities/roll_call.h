@@ -12,6 +12,7 @@
 
 #include "net/http_server.h"
 #include "professor/features/activities/activity_room.h"
+#include "professor/features/activities/awaited_answers.h"
 #include "professor/features/activities/roll_call_file.h"
 #include "professor/features/activities/snapshot_saver.h"
 #include "proto/activities.h"
@@ -23,12 +24,17 @@ inline constexpr std::size_t kRollCallMessageCap = 4096;
 
 class RollCall {
  public:
-  RollCall(const ActivityRoom& room, std::filesystem::path file, Poster post);
+  // Students type their name while the window is open; an answer later than this is not taken.
+  static constexpr std::chrono::minutes kAnswerWindow{10};
+
+  RollCall(const ActivityRoom& room, std::filesystem::path file, DelayedPoster later);
 
   // Reads "chamada.json" at start-up, before any notebook can answer.
   void load();
-  // A notebook's answer; runs under its record's lock and takes only the roll call's own lock.
-  void answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now);
+  // A notebook's answer, taken once per request within kAnswerWindow; runs under its record's
+  // lock and takes only the roll call's own locks.
+  void answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now,
+              AwaitedAnswers::Clock::time_point steadyNow = AwaitedAnswers::Clock::now());
   // The notebook's answer when it arrived on the day of `now`.
   std::optional<RollCallEntry> today(const std::string& id, std::time_t now) const;
   net::HttpResponse api(const net::HttpRequest& request);
@@ -41,6 +47,7 @@ class RollCall {
   const ActivityRoom& room_;
   mutable std::mutex mu_;  // a leaf: taken under record locks, nothing taken under it
   std::map<std::string, RollCallEntry> entries_;
+  AwaitedAnswers awaited_{kAnswerWindow, "chamada"};
   SnapshotSaver saver_;
 };
 

@@ -2,6 +2,7 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/activities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/activity_room.cpp
   ${CMAKE_CURRENT_LIST_DIR}/activity_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/awaited_answers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/poll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/roll_call.cpp

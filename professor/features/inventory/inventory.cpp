@@ -6,7 +6,7 @@
 namespace tavelo::professor {
 
 void registerInventory(FeatureContext& context, const ClassActivities& activities) {
-  auto& book = context.own<InventoryBook>(activities.room, activities.rollCall, context.dataDir / data_names::kInventory, context.post);
+  auto& book = context.own<InventoryBook>(activities.room, activities.rollCall, context.dataDir / data_names::kInventory, context.later);
   context.startup.prepare.push_back([&book] { book.load(); });
   context.hub.onText(
       std::string(proto::kInventoryType),

@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 256u << 20;
 }  // namespace
 
-InventoryBook::InventoryBook(const ActivityRoom& room, const RollCall& rollCall, std::filesystem::path file, Poster post)
-    : room_(room), rollCall_(rollCall), saver_(std::move(file), std::move(post), [this] { return snapshot(); }) {}
+InventoryBook::InventoryBook(const ActivityRoom& room, const RollCall& rollCall, std::filesystem::path file, DelayedPoster later)
+    : room_(room), rollCall_(rollCall), saver_(std::move(file), std::move(later), [this] { return snapshot(); }) {}
 
 void InventoryBook::load() {
   auto text = readFile(saver_.file(), kMaxFileBytes);
@@ -23,8 +23,10 @@ void InventoryBook::load() {
   entries_ = std::move(entries);
 }
 
-void InventoryBook::receive(const std::string& id, const std::string& document, std::int64_t now) {
-  if (document.size() > kInventoryMaxBytes || !json::parse(document)) return;
+void InventoryBook::receive(const std::string& id, const std::string& document, std::int64_t now,
+                            AwaitedAnswers::Clock::time_point steadyNow) {
+  // The cheap size check first, then the request: only an asked-for document is parsed at all.
+  if (document.size() > kInventoryMaxBytes || !awaited_.take(id, steadyNow) || !json::parse(document)) return;
   {
     std::lock_guard lock(mu_);
     entries_[id] = {now, std::make_shared<const std::string>(document)};
@@ -72,7 +74,7 @@ net::HttpResponse InventoryBook::api(const net::HttpRequest& request) {
   auto body = readActivityBody(request);
   std::vector<std::string> ids;
   if (!body || !json::readStringList(*body, "ids", ids)) return badActivityJson();
-  return sentReply(room_.sendToCurrent(ids, proto::command(std::string(proto::kInventoryCommand))));
+  return sentReply(askCurrent(room_, awaited_, ids, proto::command(std::string(proto::kInventoryCommand))));
 }
 
 }  // namespace tavelo::professor

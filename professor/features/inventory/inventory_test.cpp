@@ -37,11 +37,15 @@ TEST(Inventory, KeepsValidDocumentsUpToTheLimitByteForByte) {
   const std::string id(32, 'a');
   auto link = NotebookLink::open(console.kernels.hub);
   ASSERT_TRUE(link.say(R"({"t":"hello","id":")" + id + R"(","host":"PC-INV","ver":"1.33"})"));
-  auto send = [&](const std::string& document) {
+  auto send = [&](const std::string& document, bool ask = true) {
+    if (ask) ASSERT_EQ(bodyOf(console.post("/api/inventario", R"({"ids":[")" + id + R"("]})")), R"({"enviados":1,"antigos":0})");
     ASSERT_TRUE(link.say(proto::encode(proto::toInventoryReport(document))));
   };
   const std::string doc = R"({"fabricante":"ACME","ramGB":7.9,"programas":[{"n":"<b>x</b>","v":"1"}]})";
+  send(R"({"sem":"pedido"})", false);
+  EXPECT_FALSE(std::filesystem::exists(console.dir.path() / "inventario.json"));
   send(doc);
+  send(R"({"segundo":"documento"})", false);  // one per request
   send("{nao e json");
   send(documentOf(kInventoryMaxBytes + 1));
   auto list = bodyOf(console.get("/api/inventario"));
@@ -50,6 +54,7 @@ TEST(Inventory, KeepsValidDocumentsUpToTheLimitByteForByte) {
   auto file = readFile(console.dir.path() / "inventario.json");
   ASSERT_TRUE(file);
   EXPECT_NE(file->find("\"dados\":" + doc + "}"), std::string::npos);
+  EXPECT_EQ(file->find("segundo"), std::string::npos);
   send(documentOf(kInventoryMaxBytes));
   EXPECT_NE(bodyOf(console.get("/api/inventario")).find(documentOf(kInventoryMaxBytes)), std::string::npos);
 }

@@ -168,4 +168,4 @@ async function withAgente(options, body) {
   }
 }
 
-module.exports = { Agente, withAgente, agentCfgText, HELPER_LOG };
+module.exports = { Agente, withAgente, agentCfgText, agenteBinary, HELPER_LOG };

@@ -17,4 +17,17 @@ function rssKiB(professor) {
   return Number(/^VmRSS:\s+(\d+) kB$/m.exec(status)[1]);
 }
 
-module.exports = { agentsLatency, rssKiB };
+// CPU seconds (user + system) the console has used so far, from /proc.
+function cpuSeconds(professor) {
+  const stat = fs.readFileSync(`/proc/${professor.run.child.pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100; // utime, stime in clock ticks (USER_HZ 100)
+}
+
+// Bytes the console has handed to write() so far (files and sockets alike), from /proc.
+function writtenBytes(professor) {
+  const io = fs.readFileSync(`/proc/${professor.run.child.pid}/io`, 'utf8');
+  return Number(/^wchar:\s+(\d+)$/m.exec(io)[1]);
+}
+
+module.exports = { agentsLatency, rssKiB, cpuSeconds, writtenBytes };

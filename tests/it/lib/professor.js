@@ -107,6 +107,11 @@ class Professor {
     return `http://${this.panelAddr}/?k=${this.panelKey}`;
   }
 
+  // The one-time address the console opens in the browser (never the key): "/?c=<code>".
+  get openUrlPattern() {
+    return new RegExp(`^http://${this.panelAddr.replace(/\./g, '\\.')}/\\?c=[0-9a-f]{32}$`);
+  }
+
   // The header that shows the key; `headers` given by a test win.
   keyed(headers = {}) {
     return { [KEY_HEADER]: this.panelKey, ...headers };

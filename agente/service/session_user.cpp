@@ -1,0 +1,22 @@
+#include "agente/service/session_user.h"
+
+namespace tavelo::agente {
+
+std::optional<SessionUser> SessionUserCache::current() {
+  const std::uint32_t session = sessions_.activeConsoleSession();
+  if (session == ISessions::kNoSession) return std::nullopt;
+  const std::string sid = sessions_.sessionUserSid(session);
+  if (sid.empty()) return std::nullopt;
+  {
+    std::lock_guard lock(mu_);
+    if (session == session_ && sid == cached_.sid) return cached_;
+  }
+  SessionUser fresh = sessions_.sessionUser(session);  // outside the lock: it may ask a domain
+  if (fresh.sid != sid) return std::nullopt;            // the user changed meanwhile: the next hello sees who
+  std::lock_guard lock(mu_);
+  session_ = session;
+  cached_ = fresh;
+  return fresh;
+}
+
+}  // namespace tavelo::agente
