@@ -176,12 +176,13 @@ describe('professor.exe under Wine', () => {
     await windowShown(EXPLORER_CLASS);
   });
 
-  it('a second start with -abrir opens the running panel with its key through the system and exits 0', { timeout: START_MS }, async () => {
+  it('a second start with -abrir opens the running panel through the system with a one-time address and exits 0', { timeout: START_MS }, async () => {
     const run = await runOnce({ sandbox, args: ['-abrir'], ...ports, timeoutMs: START_MS });
     assert.equal(run.code, 0, run.stderr);
     assert.match(run.stderr, new RegExp(`painel ja esta em execucao em 127\\.0\\.0\\.1:${ports.panelPort}`));
     const opened = await waitUntil(() => fileText(openedFile), { timeoutMs: SHOW_MS, intervalMs: 250, what: 'the address opened' });
-    assert.equal(opened, `${professor.panelUrl}\n`);
+    assert.match(opened.trimEnd(), professor.openUrlPattern, 'a one-time address from the running console');
+    assert.ok(!opened.includes(professor.panelKey), 'never the key: a command line is visible to every user');
     assert.ok(!(await professor.log()).includes(professor.panelKey), 'the key never goes to the log');
   });
 
@@ -204,6 +205,7 @@ describe('professor.exe under Wine', () => {
       await fs.rm(path.join(folder, 'Tavelo.lnk'));
     }
     const opened = await waitUntil(() => fileText(openedFile), { timeoutMs: SHOW_MS, intervalMs: 250, what: 'the address opened' });
-    assert.equal(opened, `${professor.panelUrl}\n`);
+    assert.match(opened.trimEnd(), professor.openUrlPattern, 'a one-time address from the running console');
+    assert.ok(!opened.includes(professor.panelKey), 'never the key: a command line is visible to every user');
   });
 });
