@@ -17,12 +17,13 @@ struct Session {
   TaskRunner tasks;
   Helper helper{owned->platform(), std::make_shared<ipc::Conn>(ipc::Socket{})};
   Toasts toasts{owned->platform().ui, tasks};
+  Tray tray{helper, tasks};
   ~Session() { tasks.stopAll(); }
 };
 
 TEST(Features, EveryToastKeyHasOneOwnerAndTheUsbWarningsFollowTheLanguage) {
   Session s;
-  features::SessionContext context{s.helper, s.tasks, s.toasts};
+  features::SessionContext context{s.helper, s.tasks, s.toasts, s.tray};
   ASSERT_NO_THROW(features::registerSessionFeatures(context));
   EXPECT_THROW(s.toasts.onWarning("usb_released", [](const std::string&) { return ToastText{}; }), DuplicateOwner);
 

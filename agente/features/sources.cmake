@@ -6,4 +6,4 @@ foreach(feature_list IN LISTS agente_feature_lists)
   include(${feature_list})
 endforeach()
 # The list as a whole: one owner per key.
-list(APPEND AGENTE_TESTS ${CMAKE_CURRENT_LIST_DIR}/features_test.cpp)
+list(APPEND AGENTE_TESTS ${CMAKE_CURRENT_LIST_DIR}/features_test.cpp ${CMAKE_CURRENT_LIST_DIR}/tray_test.cpp)

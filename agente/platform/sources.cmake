@@ -20,6 +20,7 @@ set(AGENTE_PLATFORM_SIM
   ${dir}/sim/sim_registry.cpp
   ${dir}/sim/sim_screen.cpp
   ${dir}/sim/sim_service.cpp
+  ${dir}/sim/sim_tray.cpp
   ${dir}/sim/sim_ui.cpp
   ${dir}/sim/sim_ui_window.cpp
   ${dir}/sim/sim_wallpaper.cpp
@@ -56,6 +57,9 @@ set(AGENTE_PLATFORM_WIN32
   ${dir}/win32/win32_service.cpp
   ${dir}/win32/win32_sessions.cpp
   ${dir}/win32/win32_shell.cpp
+  ${dir}/win32/file_dialog.cpp
+  ${dir}/win32/shell_link.cpp
+  ${dir}/win32/win32_tray.cpp
   ${dir}/win32/win32_ui.cpp
   ${dir}/win32/win32_ui_window.cpp
   ${dir}/win32/win32_windows.cpp
@@ -73,6 +77,7 @@ set(AGENTE_PLATFORM_TESTS_WIN32
   ${dir}/tests/win32_access_test.cpp
   ${dir}/tests/win32_backend_test.cpp
   ${dir}/tests/win32_desktop_test.cpp
+  ${dir}/tests/win32_tray_test.cpp
   ${dir}/tests/win32_ui_test.cpp
   ${dir}/tests/win32_target.cpp
 )

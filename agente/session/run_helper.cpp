@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "agente/session/tray_promotion.h"
 #include "base/log.h"
 #include "base/one_owner.h"
 
@@ -45,16 +46,19 @@ int runHelper(Platform& platform, const std::string& secret, const RegisterSessi
   TaskRunner tasks;
   Helper helper(platform, channel);
   Toasts toasts(platform.ui, tasks);
+  Tray tray(helper, tasks);
   StopFirst stopFirst{tasks};
   helper.onCommand("toast", [&toasts](const proto::Msg& m) {
     if (auto toast = proto::readToastCommand(m)) toasts.showWarning(*toast);
   });
   try {
-    registerFeatures(helper, tasks, toasts);
+    registerFeatures(helper, tasks, toasts, tray);
   } catch (const DuplicateOwner& fault) {
     logging::logf("auxiliar nao iniciado: %s", fault.what());
     return 1;
   }
+  tray.onIconAdded([&platform](std::stop_token stop) { promoteTrayIcon(platform.registry, platform.clock, stop); });
+  helper.onStarted([&tray] { tray.start(); });
   helper.run();  // a task that finds the channel gone ends this read through helper.disconnect()
   tasks.stopAll();
   channel->shutdown();

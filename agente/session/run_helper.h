@@ -8,10 +8,11 @@
 #include "agente/session/helper.h"
 #include "agente/session/task_runner.h"
 #include "agente/session/toasts.h"
+#include "agente/session/tray.h"
 
 namespace tavelo::agente {
 
-using RegisterSessionFeatures = std::function<void(Helper&, TaskRunner&, Toasts&)>;
+using RegisterSessionFeatures = std::function<void(Helper&, TaskRunner&, Toasts&, Tray&)>;
 
 // Returns the process exit status.
 int runHelper(Platform& platform, const std::string& secret, const RegisterSessionFeatures& registerFeatures);

@@ -5,7 +5,9 @@ list(APPEND AGENTE_LINKED
   ${dir}/task_runner.cpp
   ${dir}/toast.cpp
   ${dir}/toasts.cpp
+  ${dir}/tray.cpp
+  ${dir}/tray_promotion.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/texts_test.cpp ${dir}/tests/toast_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/texts_test.cpp ${dir}/tests/toast_test.cpp ${dir}/tests/tray_promotion_test.cpp)
 # The texts in the notebook's language build for Windows too.
 list(APPEND AGENTE_PORTABLE ${dir}/texts.cpp)

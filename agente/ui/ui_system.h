@@ -6,6 +6,7 @@
 
 #include "agente/platform/platform.h"
 #include "agente/ui/text_measurer.h"
+#include "agente/ui/tray_system.h"
 #include "agente/ui/window_model.h"
 
 namespace tavelo::agente::ui {
@@ -58,6 +59,12 @@ class IUiSystem {
   virtual Rect outerFrame(const WindowSpec& desc, int width, int height) = 0;
   // Starts the window's thread and returns at once.
   virtual std::shared_ptr<IWindow> open(const WindowSpec& desc, std::shared_ptr<WindowModel> model) = 0;
+  // Starts the notification-area icon's thread; nothing where the system has no such area.
+  virtual std::shared_ptr<ITray> openTray(const TraySpec& /*spec*/, std::shared_ptr<TrayModel> /*model*/) {
+    return nullptr;
+  }
+  // Blocks for the dialog's life: the chosen file, or nothing when cancelled (or no dialog).
+  virtual std::optional<std::filesystem::path> pickFile(const FilePick& /*pick*/) { return std::nullopt; }
 };
 
 // Whether a blocking window swallows an input event: every event of a non-negative hook code

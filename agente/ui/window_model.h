@@ -21,6 +21,7 @@ inline constexpr char32_t kCharPaste = 0x16;
 struct KeyState {
   bool shift = false;
   bool ctrl = false;
+  bool alt = false;
 };
 
 class IWindowOps {

@@ -11,6 +11,7 @@
 #include "professor/features/feature.h"
 #include "professor/features/files/files.h"
 #include "professor/features/help/help.h"
+#include "professor/features/help_page/help_page.h"
 #include "professor/features/inventory/inventory.h"
 #include "professor/features/maintenance/maintenance.h"
 #include "professor/features/network/network.h"
@@ -60,6 +61,7 @@ void registerFeatures(Kernels& kernels) {
   registerInventory(context, activities);
   registerSchedules(context);
   registerProjection(context, stage, names);  // its dialog uses the activities' helpers
+  registerHelpPage(context);  // its entry comes first in the tab row's help menu
   registerSupport(context, region);
 }
 

@@ -130,4 +130,25 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
   EXPECT_NE(res.headers[0].second.find("default-src 'self'"), std::string::npos);
 }
 
+TEST(PanelPage, AFurtherPageIsAssembledOnceWithItsOwnPolicy) {
+  const auto help = assembledPage("ajuda.html");
+  auto res = help({});
+  ASSERT_TRUE(res.body);
+  EXPECT_EQ(res.contentType, "text/html; charset=utf-8");
+  EXPECT_EQ(res.body->find("<!--#inline"), std::string::npos);
+  EXPECT_NE(res.body->find(*web::file("ajuda.js")), std::string::npos);
+  EXPECT_NE(res.body->find(*web::file("panel.css")), std::string::npos) << "the panel's theme";
+  EXPECT_EQ(help({}).body.get(), res.body.get());
+  ASSERT_EQ(res.headers.size(), 1u);
+  EXPECT_EQ(res.headers[0].second, pagePolicy(*res.body));
+  const std::string& policy = res.headers[0].second;
+  const std::size_t styles = policy.find("style-src");
+  const std::string styleSources = policy.substr(styles, policy.find(';', styles) - styles);
+  EXPECT_NE(styleSources.find("'sha256-"), styleSources.rfind("'sha256-")) << "both its style elements: " << styleSources;
+
+  auto missing = assembledPage("nada.html")({});
+  ASSERT_TRUE(missing.body);
+  EXPECT_NE(missing.body->find("Painel indisponivel"), std::string::npos);
+}
+
 }  // namespace

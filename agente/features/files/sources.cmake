@@ -6,5 +6,5 @@ list(APPEND AGENTE_PORTABLE
   ${dir}/upload_sender.cpp
   ${dir}/user_folders.cpp
 )
-list(APPEND AGENTE_LINKED ${dir}/files_session.cpp)
+list(APPEND AGENTE_LINKED ${dir}/files_session.cpp ${dir}/tray_files.cpp)
 list(APPEND AGENTE_TESTS ${dir}/files_test.cpp)

@@ -10,6 +10,8 @@
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui.h"
 #include "agente/platform/sim/sim_wallpaper.h"
+#include "base/file_names.h"
+#include "base/files.h"
 #include "base/utf8.h"
 
 namespace tavelo::agente::sim {
@@ -93,6 +95,19 @@ class Shell final : public IShell {
   std::string setWallpaper(const std::string& path) override {
     std::string error = state_->write(kWallpaperState, json::Json{{"path", path}});
     state_->journal().append("wallpaper", {{"path", path}, {"ok", error.empty()}});
+    return error;
+  }
+
+  // The shortcut file holds its fields as JSON, so a second look finds it on the disk.
+  std::string createShortcut(const ShellShortcut& s) override {
+    const json::OrderedJson fields{{"file", utf8Of(s.file)},         {"target", utf8Of(s.target)},
+                                   {"args", s.arguments},            {"description", s.description},
+                                   {"icon", utf8Of(s.iconFile)},     {"iconIndex", s.iconIndex}};
+    std::string error;
+    if (auto ec = writeFileAtomic(s.file, fields.dump(), 0644)) error = ec.message();
+    json::OrderedJson logged = fields;
+    logged["ok"] = error.empty();
+    state_->journal().append("atalho", logged);
     return error;
   }
 

@@ -6,6 +6,7 @@
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/caption.h"
 #include "agente/ui/rasterise.h"
+#include "agente/ui/tray_icon.h"
 
 namespace tavelo::agente::sim {
 
@@ -86,6 +87,56 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared
   return window;
 }
 
+std::shared_ptr<ui::ITray> SimUi::openTray(const ui::TraySpec& spec, std::shared_ptr<ui::TrayModel> model) {
+  bool taken = false;
+  if (auto file = state_->read(kFile)) json::readBool(*file, "hotKeyTaken", taken);
+  // At the right end of the taskbar, where the notification area is.
+  const Rect screen = primaryScreen(), work = workArea();
+  const int size = ui::Scale{uiScale()}(24);
+  const int top = work.bottom + std::max(0, (screen.bottom - work.bottom - size) / 2);
+  const Rect icon{screen.right - size - ui::Scale{uiScale()}(12), top, screen.right - ui::Scale{uiScale()}(12), top + size};
+  auto tray = std::make_shared<SimTray>(state_, spec, std::move(model), icon, !taken);
+  {
+    std::lock_guard lock(mu_);
+    tray_ = tray;
+  }
+  tray->add(true);
+  return tray;
+}
+
+std::shared_ptr<SimTray> SimUi::tray() {
+  std::lock_guard lock(mu_);
+  return tray_.lock();
+}
+
+std::optional<Rect> SimUi::trayIcon() {
+  if (auto t = tray()) return t->iconRect();
+  return std::nullopt;
+}
+
+void SimUi::restartTaskbar() {
+  if (auto t = tray()) t->add(false);
+}
+
+void SimUi::openTrayMenu(SimTray& tray) {
+  Rect at;
+  const ui::Scale scale{uiScale()};
+  auto menu = tray.openMenu(scale, at);
+  ui::WindowSpec spec;
+  spec.className = kTrayMenuClass;
+  spec.rect = at;
+  open(spec, std::move(menu));
+}
+
+std::optional<std::filesystem::path> SimUi::pickFile(const ui::FilePick& pick) {
+  std::string chosen;
+  if (auto file = state_->read("abrir.json")) json::readString(*file, "arquivo", chosen);
+  state_->journal().append("abrir", {{"titulo", pick.title}, {"filtro", pick.filterName + " " + pick.pattern},
+                                     {"arquivo", chosen}});
+  if (chosen.empty()) return std::nullopt;
+  return std::filesystem::path(chosen);
+}
+
 void SimUi::journal(const char* action, const SimWindow& window) {
   auto view = window.view();
   json::OrderedJson fields{{"acao", action}, {"cls", view.desc.className}};
@@ -127,6 +178,11 @@ bool SimUi::inputBlocked(bool injected) {
 
 bool SimUi::pressKey(int vk, bool injected, ui::KeyState keys) {
   if (inputBlocked(injected)) return false;
+  if (keys.ctrl && keys.alt && !keys.shift && vk == 'H')  // the system hands a hot key to its owner first
+    if (auto t = tray(); t && t->hotKeyRegistered()) {
+      t->hotKey();
+      return true;
+    }
   if (auto w = topVisible([](const auto& v) { return !v.desc.noActivate; }))
     w->deliver([vk, keys](ui::WindowModel& m, ui::IWindowOps& ops) {
       m.onKey(ops, vk, keys);
@@ -154,6 +210,8 @@ bool SimUi::click(int x, int y, bool injected) {
         m.onClick(ops, x - at.left, y - at.top);
       });
     }
+  } else if (auto t = tray(); t && t->iconRect().contains(x, y)) {
+    openTrayMenu(*t);
   }
   return true;
 }
@@ -191,6 +249,12 @@ void SimUi::requestClose(const std::string& className) {
 }
 
 void SimUi::paintOpenWindows(Image& picture, const Rect& area) {
+  if (auto icon = trayIcon()) {
+    ui::Canvas canvas(ui::Scale{1.0}, measurer_);
+    ui::drawTrayIcon(canvas);  // drawn at 32 × 32; the taskbar's slot is smaller, so it is centred
+    const int inset = (icon->width() - ui::kTrayIconSize) / 2;
+    ui::rasterise(canvas.list(), picture, icon->left + inset - area.left, icon->top + inset - area.top);
+  }
   for (const auto& view : windows())
     if (view.visible)
       ui::rasterise(view.list, picture, view.rect.left - area.left, view.rect.top - area.top, view.desc.alpha);

@@ -3,14 +3,17 @@
 // show nowhere: each keeps its last display list, every visible event is journaled ("janela"),
 // and tests (or the screen capture, through paintOpenWindows) drive and look at them here.
 //
-// ui.json: {"dpi": 96, "virtual": {"left","top","width","height"}, "taskbar": 40}; without it
-// 96 DPI, the virtual screen equal to the primary monitor and a 40-pixel taskbar at the bottom.
+// ui.json: {"dpi": 96, "virtual": {"left","top","width","height"}, "taskbar": 40, "hotKeyTaken":
+// false}; without it 96 DPI, the virtual screen equal to the primary monitor, a 40-pixel taskbar
+// at the bottom and Ctrl+Alt+H free for the tray. The open-file dialog answers from abrir.json
+// {"arquivo": path}; without it the student cancels.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_tray.h"
 #include "agente/platform/sim/sim_ui_window.h"
 #include "agente/ui/font_measurer.h"
 
@@ -29,6 +32,8 @@ class SimUi final : public ui::IUiSystem {
   Rect workArea() override;
   Rect outerFrame(const ui::WindowSpec& desc, int width, int height) override;
   std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) override;
+  std::shared_ptr<ui::ITray> openTray(const ui::TraySpec& spec, std::shared_ptr<ui::TrayModel> model) override;
+  std::optional<std::filesystem::path> pickFile(const ui::FilePick& pick) override;
 
   // ---- what a person at the notebook would see and do ----
   // Open windows, bottom to top.
@@ -38,7 +43,7 @@ class SimUi final : public ui::IUiSystem {
   // A key press or click by the student (injected = false) or by software; false when a
   // blocking window swallowed it. Each returns after the window handled it.
   // With Ctrl held, a letter also arrives as the control character the system translates it to
-  // (Ctrl+V: ui::kCharPaste).
+  // (Ctrl+V: ui::kCharPaste). Ctrl+Alt+H goes to the tray when it holds the hot key.
   bool pressKey(int vk, bool injected = false, ui::KeyState keys = {});
   // Types `c` into the top window that takes the focus; false when input is blocked.
   bool typeChar(char32_t c, bool injected = false);
@@ -52,7 +57,11 @@ class SimUi final : public ui::IUiSystem {
   void setClipboard(std::string text);
   // The system's close request (Alt+F4) to the topmost visible window of the class.
   void requestClose(const std::string& className);
-  // Paints the visible windows over a picture of the screen's `area`.
+  // The tray icon where the student can click it, if there is one.
+  std::optional<Rect> trayIcon();
+  // The taskbar restarted (Explorer ended and came back): the tray adds its icon again.
+  void restartTaskbar();
+  // Paints the visible windows (and the tray icon) over a picture of the screen's `area`.
   void paintOpenWindows(Image& picture, const Rect& area);
   // Makes the stand-in's screen pictures show this system's windows (until destroyed).
   void installAsScreenOverlay();
@@ -62,6 +71,8 @@ class SimUi final : public ui::IUiSystem {
   bool inputBlocked(bool injected);
   std::shared_ptr<SimWindow> topVisible(const std::function<bool(const SimWindow::View&)>& match);
   void journal(const char* action, const SimWindow& window);
+  std::shared_ptr<SimTray> tray();
+  void openTrayMenu(SimTray& tray);
 
   State state_;
   double speed_;
@@ -70,6 +81,7 @@ class SimUi final : public ui::IUiSystem {
   std::mutex mu_;  // guards windows_ (bottom to top)
   std::vector<std::shared_ptr<SimWindow>> windows_;
   std::string clipboard_;  // guarded by mu_
+  std::weak_ptr<SimTray> tray_;  // guarded by mu_
   bool overlay_ = false;
 };
 

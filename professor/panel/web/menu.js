@@ -10,7 +10,7 @@ function closeMenu() {
   setHidden($('#menu'), true);
 }
 
-// entries: {label, icon, danger, run} | {group: label} | '-'
+// entries: {label, icon, danger, run} | {label, icon, href} (opens in a new tab) | {group: label} | '-'
 function openMenu(x, y, title, entries) {
   const menu = $('#menu');
   menu.replaceChildren(el('div', { class: 'menu-title', text: title }), ...entries.map(menuEntry));
@@ -18,12 +18,16 @@ function openMenu(x, y, title, entries) {
   const { width, height } = menu.getBoundingClientRect();
   menu.style.left = `${Math.max(4, Math.min(x, innerWidth - width - 4))}px`;
   menu.style.top = `${Math.max(4, Math.min(y, innerHeight - height - 4))}px`;
-  menu.querySelector('button')?.focus();
+  menu.querySelector('[role="menuitem"]')?.focus();
 }
 
 function menuEntry(entry) {
   if (entry === '-') return el('hr');
   if (entry.group) return el('div', { class: 'menu-group', text: entry.group });
+  if (entry.href) {
+    return el('a', { role: 'menuitem', href: entry.href, target: '_blank', rel: 'noopener', onclick: closeMenu },
+      icoEl(entry.icon), entry.label);
+  }
   return el('button', {
     type: 'button', role: 'menuitem', class: entry.danger ? 'danger' : '',
     onclick: () => { closeMenu(); entry.run(); },

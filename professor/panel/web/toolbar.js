@@ -66,7 +66,7 @@ function helpButton() {
   if (!HELP_ENTRIES.length) return null;
   return el('button', {
     id: 't_ajuda', type: 'button', class: 'search-btn', 'aria-label': 'Ajuda', 'aria-haspopup': 'menu',
-    'data-tip': 'Ajuda|Relatar um problema ao suporte.',
+    'data-tip': 'Ajuda|Perguntas e respostas sobre o Tavelo, e relatar um problema ao suporte.',
     onclick: (e) => {
       const { left, bottom } = e.currentTarget.getBoundingClientRect();
       openMenu(left, bottom + 4, 'Ajuda', HELP_ENTRIES);

@@ -14,14 +14,24 @@ function connectionLine(parent, id, cls) {
   return document.getElementById(id) ?? parent.appendChild(el('p', { id, class: cls, hidden: true }));
 }
 
+// The Wi-Fi advice with a link to the help page's answer on why the cable matters.
+function wifiLine(parent, id) {
+  const line = connectionLine(parent, id, 'wifi-advice');
+  if (!line.firstChild) {
+    line.append(el('span', { class: 'wifi-text' }), ' ',
+      el('a', { href: '/ajuda#wifi', target: '_blank', rel: 'noopener', text: 'Por que o cabo?' }));
+  }
+  return line;
+}
+
 function showConnection(rede) {
   const address = connectionLine($('#empty'), 'emptyAddress', 'empty-address');
   setText(address, rede.ip ? `Endereço deste computador: ${rede.ip}` : '');
   setHidden(address, !rede.ip);
   const onWifi = rede.tipo === 'wifi';
   for (const [parent, id] of [[$('#empty'), 'emptyWifi'], [$('#offlineBanner > div'), 'bannerWifi']]) {
-    const line = connectionLine(parent, id, 'wifi-advice');
-    setText(line, onWifi ? WIFI_ADVICE : '');
+    const line = wifiLine(parent, id);
+    setText(line.firstChild, onWifi ? WIFI_ADVICE : '');
     setHidden(line, !onWifi);
   }
 }
