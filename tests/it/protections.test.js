@@ -9,6 +9,7 @@ const fs = require('node:fs/promises');
 const path = require('node:path');
 const { consoleWithAgent } = require('./lib/console-with-agent');
 const { postJson, waitForAgent } = require('./lib/panel-api');
+const { keyNode } = require('./lib/standin-registry');
 const { waitUntil, sleep } = require('./lib/wait');
 const { helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
 
@@ -17,16 +18,6 @@ const USB_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\RemovableStorageDevices
 const STORE_KEY = 'SOFTWARE\\Policies\\Microsoft\\WindowsStore';
 const RULES_KEY = 'SOFTWARE\\Policies\\Microsoft\\Windows\\Safer\\CodeIdentifiers\\0\\Paths';
 const DEFAULTS = ['store', 'camera', 'config', 'wallpaper', 'lockscreen', 'exec', 'cmd', 'hotspot', 'bigdl', 'usb'];
-
-// A key node of the stand-in's registry.json, names compared without regard to case.
-function keyNode(registry, hive, keyPath) {
-  let node = registry[hive];
-  for (const part of keyPath.split('\\')) {
-    const keys = node?.keys ?? {};
-    node = keys[Object.keys(keys).find((k) => k.toLowerCase() === part.toLowerCase())];
-  }
-  return node;
-}
 
 describe('protections with a real console and a real agent', () => {
   let professor;

@@ -12,7 +12,15 @@ namespace tavelo::agente::features::protections {
 // lock is now (after the teacher's picture changed); the failures as "item: error", "" for none.
 using WallpaperPolicy = std::function<std::string()>;
 
-WallpaperPolicy registerService(ServiceContext& context);
+// Whether the large-download lock is in force now.
+using LargeDownloadSwitch = std::function<bool()>;
+
+struct ServiceParts {
+  WallpaperPolicy wallpaper;
+  LargeDownloadSwitch largeDownloads;
+};
+
+ServiceParts registerService(ServiceContext& context);
 void registerSession(SessionContext& context);
 // The pen drive's release and its end ("usb_released", "usb_locked"), in the notebook's language.
 void registerUsbWarnings(Toasts& toasts, Language language);

@@ -63,7 +63,7 @@ void expiryLoop(PolicyEngine& engine, IClock& clock, std::stop_token stop) {
 
 }  // namespace
 
-WallpaperPolicy registerService(ServiceContext& context) {
+ServiceParts registerService(ServiceContext& context) {
   Service& service = context.service;
   Platform& p = service.platform();
   auto engine = std::make_shared<PolicyEngine>(p, service.dataDir(), outputsOf(service));
@@ -101,7 +101,7 @@ WallpaperPolicy registerService(ServiceContext& context) {
   });
   service.startTask([engine](std::stop_token) { engine->apply("inicio do servico"); });
   service.startTask([engine, &p](std::stop_token stop) { expiryLoop(*engine, p.clock, stop); });
-  return [engine] { return engine->applyWallpaper(); };
+  return {[engine] { return engine->applyWallpaper(); }, [engine] { return engine->largeDownloads(); }};
 }
 
 }  // namespace tavelo::agente::features::protections

@@ -1,5 +1,5 @@
 // host.json: {"computerName", "knownFolders": {"downloads", "desktop", "startup",
-// "roamingAppData", "temp"}, "localChannel"}; every member optional. The stand-in's hosts file
+// "roamingAppData", "temp", "userProfiles"}, "localChannel"}; every member optional. The stand-in's hosts file
 // is "hosts" in the state directory; each rewrite is journaled ("hosts").
 #include <unistd.h>
 
@@ -24,6 +24,7 @@ const char* folderKey(KnownFolder folder) {
     case KnownFolder::startup: return "startup";
     case KnownFolder::roamingAppData: return "roamingAppData";
     case KnownFolder::temp: return "temp";
+    case KnownFolder::userProfiles: return "userProfiles";
   }
   return "";
 }
@@ -101,6 +102,7 @@ class Host final : public IHost {
  private:
   std::filesystem::path defaultFolder(KnownFolder folder) const {
     if (folder == KnownFolder::temp) return std::filesystem::temp_directory_path();
+    if (folder == KnownFolder::userProfiles) return state_->path() / "Users";  // each sub-folder a profile
     return state_->path() / "pastas" / folderKey(folder);
   }
 

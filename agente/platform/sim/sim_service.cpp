@@ -71,6 +71,9 @@ class Sessions final : public ISessions {
     return "";
   }
 
+  // The stand-in has one session, where its helper runs.
+  std::uint32_t ownSession() override { return activeConsoleSession(); }
+
   // session.json {"sid", "user", "admin"}, each else the stand-in account's (host.json).
   std::string sessionUserSid(std::uint32_t session) override {
     if (session == kNoSession) return "";

@@ -1,0 +1,31 @@
+#include <memory>
+
+#include "agente/features/upkeep/shell_keeper.h"
+#include "agente/features/upkeep/upkeep.h"
+#include "proto/protections.h"
+
+namespace tavelo::agente::features::upkeep {
+
+namespace {
+
+constexpr std::chrono::seconds kShellCheckDelay{20};
+
+}  // namespace
+
+void registerSession(SessionContext& context) {
+  Helper& helper = context.helper;
+  TaskRunner& tasks = context.tasks;
+  auto keeper = std::make_shared<ShellKeeper>(helper.platform());
+  tasks.start([&helper, keeper](std::stop_token stop) {
+    if (helper.platform().clock.sleepOrStop(stop, kShellCheckDelay)) keeper->ensureRunning();
+  });
+  // The helper ends once Explorer is back: the service's fresh helper brings the tray and the
+  // other per-session parts up again on the new shell.
+  helper.onCommand(std::string(proto::kRefreshShellCommand), [&helper, &tasks, keeper](const proto::Msg&) {
+    tasks.start([&helper, keeper](std::stop_token stop) {
+      if (keeper->restart(stop)) helper.disconnect();
+    });
+  });
+}
+
+}  // namespace tavelo::agente::features::upkeep
