@@ -70,7 +70,10 @@ void keepBackup(const fs::path& path, std::string_view suffix) {
   if (!fs::exists(path, ec)) return;
   fs::path backup = path;
   backup += std::string(suffix);
-  fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+  // Removed first: MinGW's copy_file refuses to overwrite even when told to, which left the
+  // first backup ever made in place on Windows.
+  fs::remove(backup, ec);
+  fs::copy_file(path, backup, ec);
 }
 
 }  // namespace tavelo

@@ -1,5 +1,5 @@
 // The file helpers' Windows half: files take the folder's access rules, so modes are not applied;
-// a secret gets rules of its own.
+// a secret (an owner-only mode) gets rules of its own.
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace tavelo {
 
 std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& path, std::string_view data,
-                                        int /*mode*/) {
+                                        int mode) {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -24,6 +24,15 @@ std::error_code replaceThroughTemporary(const fs::path& tmp, const fs::path& pat
     if (!out) {
       fs::remove(tmp);
       return std::make_error_code(std::errc::io_error);
+    }
+  }
+  // An owner-only mode is a secret: it gets its owner-only rules before it takes the real name,
+  // never the folder's (which may let every user of the computer read it).
+  if ((mode & 077) == 0) {
+    bool changed = false;
+    if (std::error_code ec = restrictToOwner(tmp, changed)) {
+      fs::remove(tmp);
+      return ec;
     }
   }
   if (!MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

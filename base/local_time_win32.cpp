@@ -8,4 +8,12 @@ std::tm localTime(std::time_t when) {
   return local;
 }
 
+std::tm utcTime(std::time_t when) {
+  std::tm utc{};
+  gmtime_s(&utc, &when);
+  return utc;
+}
+
+std::time_t fromUtc(std::tm fields) { return _mkgmtime(&fields); }
+
 }  // namespace tavelo

@@ -65,8 +65,8 @@ std::error_code parseListenAddress(const std::string& address, Tcp::endpoint& ou
                                    bool& anyInterface);
 
 // Opens, binds and listens. ":port" prefers a dual-stack IPv6 socket (v6_only off) and falls back
-// to IPv4 0.0.0.0. reuse_address is set (a port held by another listener still fails with
-// address_in_use).
+// to IPv4 0.0.0.0. reuse_address is set, on Windows exclusive address use instead (a port held
+// by another listener fails with address_in_use either way).
 std::error_code openListener(Tcp::acceptor& acceptor, const std::string& address);
 
 // The peer's address text; IPv4-mapped IPv6 addresses are written as plain IPv4.

@@ -118,6 +118,17 @@ std::error_code parseListenAddress(const std::string& address, Tcp::endpoint& ou
 
 namespace {
 
+#if defined(_WIN32)
+// On Windows SO_REUSEADDR would let another program bind the same port and take the console's
+// connections; the exclusive form keeps the port ours, and a second console's bind then fails
+// with "address in use" as it does elsewhere.
+using ExclusiveAddressUse = asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
+ExclusiveAddressUse listenerAddressUse() { return ExclusiveAddressUse(true); }
+#else
+// Lets a restarted console bind at once while old connections linger in TIME_WAIT.
+Tcp::acceptor::reuse_address listenerAddressUse() { return Tcp::acceptor::reuse_address(true); }
+#endif
+
 boost::system::error_code bindAndListen(Tcp::acceptor& acceptor, const Tcp::endpoint& ep,
                                         bool dualStack) {
   boost::system::error_code ec;
@@ -130,7 +141,7 @@ boost::system::error_code bindAndListen(Tcp::acceptor& acceptor, const Tcp::endp
       return ec;
     }
   }
-  acceptor.set_option(Tcp::acceptor::reuse_address(true), ec);
+  acceptor.set_option(listenerAddressUse(), ec);
   if (!ec) acceptor.bind(ep, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {

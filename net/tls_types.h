@@ -1,8 +1,9 @@
 #pragma once
-// Internal to net/: the TLS stream under the WebSocket, per system. Linux uses OpenSSL through
-// Asio's ssl::stream; Windows uses the system's own TLS (Schannel) behind a stream with the same
-// shape, so the connection, client and server code above it is shared.
-#if defined(_WIN32)
+// Internal to net/: the TLS stream under the WebSocket, per build. The console (on Linux and on
+// Windows) uses OpenSSL through Asio's ssl::stream; the Windows agent uses the system's own TLS
+// (Schannel, TAVELO_TLS_SCHANNEL) behind a stream with the same shape, so the connection, client
+// and server code above it is shared.
+#if defined(TAVELO_TLS_SCHANNEL)
 #include "net/schannel_stream.h"
 
 namespace tavelo::net {

@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "base/crypto.h"
+#include "base/file_names.h"
 #include "base/files.h"
+#include "base/local_time.h"
 #include "base/strings.h"
 #include "professor/app/data_names.h"
 
@@ -63,11 +65,10 @@ std::string derOf(X509* cert) {
 }
 
 bool setValidity(X509* cert, std::time_t now) {
-  std::tm until{};
-  gmtime_r(&now, &until);
+  std::tm until = utcTime(now);
   until.tm_year += 10;  // ten calendar years
   return ASN1_TIME_set(X509_getm_notBefore(cert), now - 3600) &&
-         ASN1_TIME_set(X509_getm_notAfter(cert), timegm(&until));
+         ASN1_TIME_set(X509_getm_notAfter(cert), fromUtc(until));
 }
 
 bool setRandomSerial(X509* cert) {
@@ -176,8 +177,8 @@ IdentityResult loadOrCreateCert(const fs::path& dataDir, const std::vector<IpAdd
   if (!pair.error.empty()) return {{}, pair.error};
   keepBackup(certFile);
   keepBackup(keyFile);
-  if (auto ec = writeFileAtomic(certFile, pair.certPem, kModePublic)) return {{}, certFile.string() + ": " + ec.message()};
-  if (auto ec = writeFileAtomic(keyFile, pair.keyPem, kModeSecret)) return {{}, keyFile.string() + ": " + ec.message()};
+  if (auto ec = writeFileAtomic(certFile, pair.certPem, kModePublic)) return {{}, utf8Of(certFile) + ": " + ec.message()};
+  if (auto ec = writeFileAtomic(keyFile, pair.keyPem, kModeSecret)) return {{}, utf8Of(keyFile) + ": " + ec.message()};
   certPem = readFile(certFile, 1 << 20);
   keyPem = readFile(keyFile, 1 << 20);
   if (!certPem || !keyPem) return {{}, "nao consegui reler cert.pem e key.pem"};

@@ -30,7 +30,7 @@ TEST(Token, IsKeptWhenUsableAndReplacedOtherwise) {
   EXPECT_EQ(made.size(), 12u);
   EXPECT_EQ(made.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(readFile(file), made);
-  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_MODE(file, 0600u);
   EXPECT_EQ(loadToken(dir.path()), made);
 
   writeText(file, "  abcdefgh \n");
@@ -69,8 +69,8 @@ TEST(Certificate, IsMadeWithTheAgreedPropertiesAndReloaded) {
   TempDir dir;
   IdentityResult made = loadOrCreateCert(dir.path(), sampleAddresses());
   ASSERT_EQ(made.error, "");
-  EXPECT_EQ(modeOf(dir.path() / "cert.pem"), 0644u);
-  EXPECT_EQ(modeOf(dir.path() / "key.pem"), 0600u);
+  EXPECT_MODE(dir.path() / "cert.pem", 0644u);
+  EXPECT_MODE(dir.path() / "key.pem", 0600u);
   EXPECT_NE(made.identity.keyPem.find("-----BEGIN EC PRIVATE KEY-----"), std::string::npos);
 
   Parsed p{parseCert(made.identity.certPem)};
@@ -129,7 +129,7 @@ TEST(Certificate, IsRemadeWhenThePairNoLongerLoads) {
   // A key from another pair does not match the certificate either.
   TempDir other;
   loadOrCreateCert(other.path(), {});
-  fs::copy_file(other.path() / "key.pem", dir.path() / "key.pem", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(writeFileAtomic(dir.path() / "key.pem", readFile(other.path() / "key.pem").value_or(""), kModeSecret), std::error_code());
   IdentityResult third = loadOrCreateCert(dir.path(), {});
   EXPECT_NE(third.identity.fingerprint, second.identity.fingerprint);
   EXPECT_EQ(loadIdentity(third.identity.certPem, third.identity.keyPem).error, "");

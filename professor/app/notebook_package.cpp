@@ -1,5 +1,6 @@
 #include "professor/app/notebook_package.h"
 
+#include "base/file_names.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/strings.h"
@@ -79,7 +80,7 @@ void NotebookPackage::writeAgentCfg() {
   for (const fs::path& target : targets) {
     // It carries the pairing token: readable by the owner only.
     if (auto err = writeFileAtomic(target, text, kModeSecret)) {
-      logging::logf("nao consegui gravar %s: %s", target.string().c_str(), err.message().c_str());
+      logging::logf("nao consegui gravar %s: %s", utf8Of(target).c_str(), err.message().c_str());
       ok = false;
     }
   }

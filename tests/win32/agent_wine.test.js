@@ -14,6 +14,7 @@ const { jpegSize } = require('../it/lib/jpeg-size');
 const { logLine } = require('../it/lib/log-line');
 const { waitUntil } = require('../it/lib/wait');
 const { WineAgent, runTool, startProgram, agentExe } = require('./lib/wine-agent');
+const { peSubsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI } = require('./lib/pe-header');
 
 // Wine's first start of a program, the helper's start and a thumbnail pause, on a loaded machine.
 const START_MS = 30000;
@@ -35,14 +36,6 @@ const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `a ${windowClass} window` });
 const windowGone = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 1,
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `no ${windowClass} window` });
-
-// The subsystem field of the program's PE header: 2 is a GUI program, 3 a console one.
-const IMAGE_SUBSYSTEM_WINDOWS_GUI = 2;
-function peSubsystem(image) {
-  const pe = image.readUInt32LE(0x3c);
-  assert.equal(image.toString('latin1', pe, pe + 4), 'PE\0\0');
-  return image.readUInt16LE(pe + 24 + 68);  // after the signature and file header, in the optional header
-}
 
 it('agente.exe is a GUI program, so no console window ever opens on a student\'s desktop', async () => {
   assert.equal(peSubsystem(await fs.readFile(agentExe())), IMAGE_SUBSYSTEM_WINDOWS_GUI);

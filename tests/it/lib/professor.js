@@ -16,11 +16,13 @@ const KEY_HEADER = 'X-Painel-Chave';
 
 // Starts the console. `umask` (e.g. '000') runs it under that file-creation mask, so modes the
 // console promises must come from the console itself and not from the environment.
+// A sandbox may name the `launcher` that runs its binary (Wine, for professor.exe).
 function spawnConsole(sandbox, args, { env = {}, umask } = {}) {
-  const childEnv = { ...process.env, HOME: sandbox.root, PATH: sandbox.opener.pathEnv(), ...env };
+  const childEnv = { ...process.env, HOME: sandbox.root, PATH: sandbox.opener.pathEnv(), ...sandbox.env, ...env };
+  const [program, ...programArgs] = [...(sandbox.launcher ?? []), sandbox.bin, ...args];
   const [command, argv] = umask === undefined
-    ? [sandbox.bin, args]
-    : ['/bin/sh', ['-c', 'umask "$1" && shift && exec "$@"', 'sh', umask, sandbox.bin, ...args]];
+    ? [program, programArgs]
+    : ['/bin/sh', ['-c', 'umask "$1" && shift && exec "$@"', 'sh', umask, program, ...programArgs]];
   const child = spawn(command, argv, { cwd: sandbox.root, env: childEnv, stdio: ['pipe', 'pipe', 'pipe'] });
   const run = { child, stdout: '', stderr: '', exit: null };
   child.stdout.setEncoding('utf8').on('data', (chunk) => { run.stdout += chunk; });
@@ -75,11 +77,11 @@ class Professor {
   }
 
   // Starts a console in an existing sandbox (a restart keeps its files) and waits until it serves.
-  static async start({ sandbox, args = [], env, umask, agentPort, panelPort }) {
+  static async start({ sandbox, args = [], env, umask, agentPort, panelPort, readyTimeoutMs }) {
     const { ports, args: portArgs } = await listenArgs({ agentPort, panelPort });
     const professor = new Professor(sandbox, spawnConsole(sandbox, [...portArgs, ...args], { env, umask }), ports);
     try {
-      await professor.waitReady();
+      await professor.waitReady(readyTimeoutMs);
       professor.token = (await sandbox.read('token.txt') ?? '').trim();
       professor.panelKey = (await sandbox.read(KEY_FILE) ?? '').trim();
     } catch (err) {
@@ -89,11 +91,11 @@ class Professor {
     return professor;
   }
 
-  async waitReady() {
+  async waitReady(timeoutMs = READY_TIMEOUT_MS) {
     await waitUntil(async () => {
       if (this.run.exit) throw new Error(`console exited early: ${JSON.stringify(this.run.exit)}`);
       return this.run.stderr.includes(READY_LINE) && acceptsTcp(this.agentPort);
-    }, { timeoutMs: READY_TIMEOUT_MS, intervalMs: 100, what: 'the console to serve' });
+    }, { timeoutMs, intervalMs: 100, what: 'the console to serve' });
   }
 
   get panelAddr() {

@@ -74,16 +74,17 @@ class WineAgent {
     this.exited = new Promise((resolve) => child.once('close', resolve));
   }
 
-  // In test mode: started by hand.
-  static async launch(cfgText) {
-    const dir = await WineAgent.install(cfgText);
+  // In test mode: started by hand. `alone` false keeps the prefix's running programs (a console
+  // under Wine, say) instead of ending them first.
+  static async launch(cfgText, { alone = true } = {}) {
+    const dir = await WineAgent.install(cfgText, { alone });
     const child = spawn(WINE, [path.join(dir, 'agente.exe')], { cwd: dir, env: wineEnv(), stdio: ['ignore', 'pipe', 'pipe'] });
     return new WineAgent(dir, child);
   }
 
   // A fresh folder holding agente.exe and its agente.cfg, and an empty data folder.
-  static async install(cfgText) {
-    await stopWine();
+  static async install(cfgText, { alone = true } = {}) {
+    if (alone) await stopWine();
     for (const data of [DATA_DIR, SERVICE_DATA_DIR]) await fs.rm(data, { recursive: true, force: true });
     const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'tavelo-wine-agent-'));
     await fs.copyFile(agentExe(), path.join(dir, 'agente.exe'));
@@ -140,4 +141,4 @@ class WineAgent {
   }
 }
 
-module.exports = { WineAgent, agentExe, runTool, startProgram, stopWine };
+module.exports = { WineAgent, agentExe, runTool, runWine, startProgram, stopWine, wineEnv, BUILD };
