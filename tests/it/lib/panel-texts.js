@@ -186,7 +186,9 @@ function htmlTexts(source) {
   const body = source.replace(/<script[\s\S]*?<\/script>|<style[\s\S]*?<\/style>|<!--[\s\S]*?-->/g, '')
     .replace(/<(code|pre)\b[^>]*translate="no"[^>]*>[\s\S]*?<\/\1>/g, '<i></i>');
   const texts = [];
-  for (const m of body.matchAll(/>([^<]+)</g)) if (readsAsText(m[1])) texts.push({ text: normal(m[1]) });
+  // A sentence's end or start beside a link ("; then", ". Next") is text, not code.
+  const sentencePart = (text) => text.replace(/^\s*\.(?=\s)|;\s*$/g, '');
+  for (const m of body.matchAll(/>([^<]+)</g)) if (readsAsText(sentencePart(m[1]))) texts.push({ text: normal(m[1]) });
   for (const m of body.matchAll(/<[a-z][^>]*>/g)) {
     for (const a of m[0].matchAll(/([\w-]+)="([^"]*)"/g)) {
       if (ATTRIBUTES.includes(a[1]) && readsAsText(a[2])) texts.push({ text: normal(a[2]) });
