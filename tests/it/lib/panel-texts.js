@@ -234,7 +234,10 @@ function everyLiteralLine() {
   const lines = new Set();
   const addLine = (line) => lines.add(normal(line).replaceAll(HOLE, '7'));
   for (const file of webFiles('.html')) {
-    for (const { text } of htmlTexts(fs.readFileSync(file, 'utf8'))) addLine(text);
+    const source = fs.readFileSync(file, 'utf8');
+    for (const { text } of htmlTexts(source)) addLine(text);
+    // short joining words ("ou", "e") between commands are texts too, though no sample requires them
+    for (const m of source.matchAll(/>([^<]+)</g)) addLine(m[1]);
   }
   for (const file of webFiles('.js')) {
     for (const { text } of literals(fs.readFileSync(file, 'utf8'))) {

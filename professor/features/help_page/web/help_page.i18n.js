@@ -352,4 +352,10 @@ texts({
   '. Cada notebook do alvo pede ao aluno o nome (e a turma); o painel mostra quem respondeu hoje, e o cartão passa a mostrar o nome do aluno. A lista pode ser baixada como planilha.': ['. Cada portátil del destino pide al alumno su nombre (y la clase); el panel muestra quién respondió hoy, y la tarjeta pasa a mostrar el nombre del alumno. La lista se puede descargar como hoja de cálculo.', '. Each laptop in the target asks the student for their name (and class); the panel shows who answered today, and the card then shows the student’s name. The list can be downloaded as a spreadsheet.'],
   '. Durante a prova os notebooks só abrem os endereços liberados, no Chrome, no Edge e no Firefox; Opera, Brave e outros navegadores são fechados.': ['. Durante el examen los portátiles solo abren las direcciones permitidas, en Chrome, Edge y Firefox; Opera, Brave y otros navegadores se cierran.', '. During the exam the laptops only open the allowed addresses, in Chrome, Edge and Firefox; Opera, Brave and other browsers are closed.'],
   'Escolha a duração, de 5 a 480 minutos. A prova termina sozinha na hora marcada, mesmo com o painel fechado;': ['Elija la duración, de 5 a 480 minutos. El examen termina solo a la hora fijada, aunque el panel esté cerrado;', 'Choose the duration, from 5 to 480 minutes. The exam ends by itself at the set time, even with the panel closed;'],
+  // Short joining words between commands and file names.
+  'ou': ['o', 'or'],
+  'e': ['y', 'and'],
+  'do': ['de', 'in'],
+  'em': ['en', 'under'],
+  'registro': ['registro', 'log'],
 });
