@@ -145,6 +145,16 @@ describe('help page', { timeout: 120000 }, () => {
     assert.equal(await help.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(18, 22, 31)');
   });
 
+  it('shows its answers in English on request, leaving commands and their output as they are', async () => {
+    await help.goto(helpUrl('?lang=en#testar-porta'));
+    const answer = help.locator('#testar-porta');
+    await answer.locator('summary', { hasText: 'How do IT staff test the network?' }).waitFor();
+    await answer.getByText('The network and the firewall let the laptop reach the teacher.').waitFor();
+    assert.equal(await answer.locator('pre').textContent(), 'Test-NetConnection 192.168.0.10 -Port 8765');
+    assert.deepEqual(await answer.locator('td code').allTextContents(), ['TcpTestSucceeded : True', 'TcpTestSucceeded : False']);
+    assert.equal(await answer.getByText('A rede e o firewall deixam o notebook chegar ao professor.').count(), 0);
+  });
+
   it('is reached from the panel: help menu, empty room, offline banner and the Wi-Fi advice', async () => {
     await page.locator('#empty #emptyWifi a').waitFor();
     const links = await page.evaluate(() => Object.fromEntries(['#emptyHelp', '#bannerHelp', '#emptyWifi', '#bannerWifi']

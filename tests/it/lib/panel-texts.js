@@ -28,15 +28,10 @@ function walk(dir, out = []) {
   return out;
 }
 
-// The help page's own document: its texts have no translation yet, so they are only known (an
-// entry for one of them is not stale), not required.
-const HELP_DOCUMENT = /help_page\/web\/ajuda\.(html|js)$/;
-
-function webFiles(ext, { withHelpDocument = false } = {}) {
+function webFiles(ext) {
   return walk(path.join(SOURCE_ROOT, 'professor'))
     .filter((f) => f.includes(`${path.sep}web${path.sep}`) && f.endsWith(ext))
-    .filter((f) => !NOT_PANEL_TEXT.some((re) => re.test(f)))
-    .filter((f) => withHelpDocument || !HELP_DOCUMENT.test(f));
+    .filter((f) => !NOT_PANEL_TEXT.some((re) => re.test(f)));
 }
 
 const normal = (text) => text.replace(/\s+/g, ' ').trim();
@@ -184,11 +179,16 @@ function scriptTexts(source) {
   return texts;
 }
 
-// The page shell: text between tags and the translated attributes.
+// The page shell: text between tags and the translated attributes. Commands and their output
+// marked translate="no" are the system's own and stay as they are; an empty tag keeps the texts
+// around them apart, as the page's text nodes are.
 function htmlTexts(source) {
-  const body = source.replace(/<script[\s\S]*?<\/script>|<style[\s\S]*?<\/style>|<!--[\s\S]*?-->/g, '');
+  const body = source.replace(/<script[\s\S]*?<\/script>|<style[\s\S]*?<\/style>|<!--[\s\S]*?-->/g, '')
+    .replace(/<(code|pre)\b[^>]*translate="no"[^>]*>[\s\S]*?<\/\1>/g, '<i></i>');
   const texts = [];
-  for (const m of body.matchAll(/>([^<]+)</g)) if (readsAsText(m[1])) texts.push({ text: normal(m[1]) });
+  // A sentence's end or start beside a link ("; then", ". Next") is text, not code.
+  const sentencePart = (text) => text.replace(/^\s*\.(?=\s)|;\s*$/g, '');
+  for (const m of body.matchAll(/>([^<]+)</g)) if (readsAsText(sentencePart(m[1]))) texts.push({ text: normal(m[1]) });
   for (const m of body.matchAll(/<[a-z][^>]*>/g)) {
     for (const a of m[0].matchAll(/([\w-]+)="([^"]*)"/g)) {
       if (ATTRIBUTES.includes(a[1]) && readsAsText(a[2])) texts.push({ text: normal(a[2]) });
@@ -233,10 +233,13 @@ module.exports = { panelTexts, normal, SOURCE_ROOT };
 function everyLiteralLine() {
   const lines = new Set();
   const addLine = (line) => lines.add(normal(line).replaceAll(HOLE, '7'));
-  for (const file of webFiles('.html', { withHelpDocument: true })) {
-    for (const { text } of htmlTexts(fs.readFileSync(file, 'utf8'))) addLine(text);
+  for (const file of webFiles('.html')) {
+    const source = fs.readFileSync(file, 'utf8');
+    for (const { text } of htmlTexts(source)) addLine(text);
+    // short joining words ("ou", "e") between commands are texts too, though no sample requires them
+    for (const m of source.matchAll(/>([^<]+)</g)) addLine(m[1]);
   }
-  for (const file of webFiles('.js', { withHelpDocument: true })) {
+  for (const file of webFiles('.js')) {
     for (const { text } of literals(fs.readFileSync(file, 'utf8'))) {
       for (const line of text.split(/\n+/)) addLine(line);
       for (const m of text.matchAll(/>([^<]+)</g)) addLine(m[1]);
