@@ -153,6 +153,11 @@ describe('help page', { timeout: 120000 }, () => {
     assert.equal(await answer.locator('pre').textContent(), 'Test-NetConnection 192.168.0.10 -Port 8765');
     assert.deepEqual(await answer.locator('td code').allTextContents(), ['TcpTestSucceeded : True', 'TcpTestSucceeded : False']);
     assert.equal(await answer.getByText('A rede e o firewall deixam o notebook chegar ao professor.').count(), 0);
+
+    // The search reads the page as it is shown, so English words find the question.
+    await help.fill('#helpSearch', 'test the network');
+    const found = await shown(help);
+    assert.ok(found.visible.includes('testar-porta') && !found.nothing, JSON.stringify(found));
   });
 
   it('is reached from the panel: help menu, empty room, offline banner and the Wi-Fi advice', async () => {

@@ -24,7 +24,8 @@
 
   // Lower case without accents, so "Prova", "PROVA" and "próva" all read "prova".
   const folded = (text) => text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
-  const searchTexts = new Map(questions.map((q) => [q, folded(q.textContent)]));
+  // Read at each search, not once at load: the page may be translated after it loaded.
+  const searchText = (q) => folded(q.textContent);
 
   function showGroup(key) {
     current = key;
@@ -50,7 +51,7 @@
     }
     openBeforeSearch ??= new Map(questions.map((q) => [q, q.open]));
     for (const q of questions) {
-      const match = words.every((word) => searchTexts.get(q).includes(word));
+      const match = words.every((word) => searchText(q).includes(word));
       q.hidden = !match;
       if (match) q.open = true;
     }
