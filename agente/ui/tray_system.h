@@ -30,7 +30,7 @@ class TrayModel {
   virtual void onIconAdded() {}
 };
 
-struct TraySpec {
+struct TrayDesc {
   std::string className;  // the hidden window that owns the icon
   std::string tip;
 };

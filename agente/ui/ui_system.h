@@ -60,7 +60,7 @@ class IUiSystem {
   // Starts the window's thread and returns at once.
   virtual std::shared_ptr<IWindow> open(const WindowSpec& desc, std::shared_ptr<WindowModel> model) = 0;
   // Starts the notification-area icon's thread; nothing where the system has no such area.
-  virtual std::shared_ptr<ITray> openTray(const TraySpec& /*spec*/, std::shared_ptr<TrayModel> /*model*/) {
+  virtual std::shared_ptr<ITray> openTray(const TrayDesc& /*desc*/, std::shared_ptr<TrayModel> /*model*/) {
     return nullptr;
   }
   // Blocks for the dialog's life: the chosen file, or nothing when cancelled (or no dialog).

@@ -66,15 +66,15 @@ Rect trayMenuRect(ui::Scale scale, const Rect& icon, const std::vector<ui::TrayM
   return Rect{icon.right - scale(kMenuWidth), icon.top - height, icon.right, icon.top};
 }
 
-SimTray::SimTray(State state, ui::TraySpec spec, std::shared_ptr<ui::TrayModel> model, Rect icon, bool hotKey)
-    : state_(std::move(state)), spec_(std::move(spec)), model_(std::move(model)), icon_(icon), hotKey_(hotKey) {}
+SimTray::SimTray(State state, ui::TrayDesc desc, std::shared_ptr<ui::TrayModel> model, Rect icon, bool hotKey)
+    : state_(std::move(state)), desc_(std::move(desc)), model_(std::move(model)), icon_(icon), hotKey_(hotKey) {}
 
 SimTray::~SimTray() { log({{"acao", "removido"}}); }
 
 void SimTray::log(const json::OrderedJson& fields) { state_->journal().append("bandeja", fields); }
 
 void SimTray::add(bool first) {
-  log({{"acao", "icone"}, {"cls", spec_.className}, {"dica", spec_.tip}, {"x", (icon_.left + icon_.right) / 2},
+  log({{"acao", "icone"}, {"cls", desc_.className}, {"dica", desc_.tip}, {"x", (icon_.left + icon_.right) / 2},
        {"y", (icon_.top + icon_.bottom) / 2}, {"atalho", hotKey_}});
   if (!first) return;
   std::lock_guard lock(mu_);

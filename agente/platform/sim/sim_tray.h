@@ -17,7 +17,7 @@ inline constexpr const char* kTrayMenuClass = "OrbelaTrayMenu";
 
 class SimTray final : public ui::ITray, public std::enable_shared_from_this<SimTray> {
  public:
-  SimTray(State state, ui::TraySpec spec, std::shared_ptr<ui::TrayModel> model, Rect icon, bool hotKey);
+  SimTray(State state, ui::TrayDesc desc, std::shared_ptr<ui::TrayModel> model, Rect icon, bool hotKey);
   ~SimTray() override;
 
   bool waitReady(std::chrono::milliseconds) override { return true; }
@@ -36,7 +36,7 @@ class SimTray final : public ui::ITray, public std::enable_shared_from_this<SimT
   void log(const json::OrderedJson& fields);
 
   State state_;
-  const ui::TraySpec spec_;
+  const ui::TrayDesc desc_;
   const std::shared_ptr<ui::TrayModel> model_;
   const Rect icon_;
   const bool hotKey_;

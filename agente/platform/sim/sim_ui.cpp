@@ -87,7 +87,7 @@ std::shared_ptr<ui::IWindow> SimUi::open(const ui::WindowSpec& desc, std::shared
   return window;
 }
 
-std::shared_ptr<ui::ITray> SimUi::openTray(const ui::TraySpec& spec, std::shared_ptr<ui::TrayModel> model) {
+std::shared_ptr<ui::ITray> SimUi::openTray(const ui::TrayDesc& desc, std::shared_ptr<ui::TrayModel> model) {
   bool taken = false;
   if (auto file = state_->read(kFile)) json::readBool(*file, "hotKeyTaken", taken);
   // At the right end of the taskbar, where the notification area is.
@@ -95,7 +95,7 @@ std::shared_ptr<ui::ITray> SimUi::openTray(const ui::TraySpec& spec, std::shared
   const int size = ui::Scale{uiScale()}(24);
   const int top = work.bottom + std::max(0, (screen.bottom - work.bottom - size) / 2);
   const Rect icon{screen.right - size - ui::Scale{uiScale()}(12), top, screen.right - ui::Scale{uiScale()}(12), top + size};
-  auto tray = std::make_shared<SimTray>(state_, spec, std::move(model), icon, !taken);
+  auto tray = std::make_shared<SimTray>(state_, desc, std::move(model), icon, !taken);
   {
     std::lock_guard lock(mu_);
     tray_ = tray;
@@ -122,10 +122,10 @@ void SimUi::openTrayMenu(SimTray& tray) {
   Rect at;
   const ui::Scale scale{uiScale()};
   auto menu = tray.openMenu(scale, at);
-  ui::WindowSpec spec;
-  spec.className = kTrayMenuClass;
-  spec.rect = at;
-  open(spec, std::move(menu));
+  ui::WindowSpec desc;
+  desc.className = kTrayMenuClass;
+  desc.rect = at;
+  open(desc, std::move(menu));
 }
 
 std::optional<std::filesystem::path> SimUi::pickFile(const ui::FilePick& pick) {

@@ -32,7 +32,7 @@ class SimUi final : public ui::IUiSystem {
   Rect workArea() override;
   Rect outerFrame(const ui::WindowSpec& desc, int width, int height) override;
   std::shared_ptr<ui::IWindow> open(const ui::WindowSpec& desc, std::shared_ptr<ui::WindowModel> model) override;
-  std::shared_ptr<ui::ITray> openTray(const ui::TraySpec& spec, std::shared_ptr<ui::TrayModel> model) override;
+  std::shared_ptr<ui::ITray> openTray(const ui::TrayDesc& desc, std::shared_ptr<ui::TrayModel> model) override;
   std::optional<std::filesystem::path> pickFile(const ui::FilePick& pick) override;
 
   // ---- what a person at the notebook would see and do ----

@@ -81,8 +81,8 @@ HMENU buildTrayMenu(const std::vector<ui::TrayMenuItem>& items) {
   return menu;
 }
 
-Win32Tray::Win32Tray(ui::TraySpec spec, std::shared_ptr<ui::TrayModel> model, ui::ITextMeasurer& measurer, GdiFonts& fonts)
-    : spec_(std::move(spec)), model_(std::move(model)), measurer_(measurer), fonts_(fonts), thread_([this] { run(); }) {}
+Win32Tray::Win32Tray(ui::TrayDesc desc, std::shared_ptr<ui::TrayModel> model, ui::ITextMeasurer& measurer, GdiFonts& fonts)
+    : desc_(std::move(desc)), model_(std::move(model)), measurer_(measurer), fonts_(fonts), thread_([this] { run(); }) {}
 
 Win32Tray::~Win32Tray() {
   waitReady(std::chrono::seconds(10));
@@ -97,7 +97,7 @@ bool Win32Tray::waitReady(std::chrono::milliseconds limit) {
 }
 
 bool Win32Tray::create() {
-  const std::wstring cls = toWide(spec_.className);
+  const std::wstring cls = toWide(desc_.className);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = windowProc;
@@ -148,7 +148,7 @@ void Win32Tray::trayAdd() {
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallback;
   data.hIcon = icon_;
-  const std::wstring tip = toWide(spec_.tip);
+  const std::wstring tip = toWide(desc_.tip);
   const std::size_t units = std::min(tip.size(), std::size(data.szTip) - 1);  // the system's 128 units, NUL included
   std::copy_n(tip.begin(), units, data.szTip);
   ++adds_;

@@ -27,7 +27,7 @@ HICON makeTrayIcon(ui::ITextMeasurer& measurer, GdiFonts& fonts);
 
 class Win32Tray final : public ui::ITray {
  public:
-  Win32Tray(ui::TraySpec spec, std::shared_ptr<ui::TrayModel> model, ui::ITextMeasurer& measurer, GdiFonts& fonts);
+  Win32Tray(ui::TrayDesc desc, std::shared_ptr<ui::TrayModel> model, ui::ITextMeasurer& measurer, GdiFonts& fonts);
   ~Win32Tray() override;  // removes the icon and ends the thread
 
   bool waitReady(std::chrono::milliseconds limit) override;
@@ -42,7 +42,7 @@ class Win32Tray final : public ui::ITray {
   void trayAdd();
   void trayMenu();
 
-  const ui::TraySpec spec_;
+  const ui::TrayDesc desc_;
   const std::shared_ptr<ui::TrayModel> model_;
   ui::ITextMeasurer& measurer_;
   GdiFonts& fonts_;
