@@ -36,26 +36,9 @@ function storedCountry(region) {
     ?? REGION_COUNTRIES.find((c) => c.zone === region.fuso) ?? REGION_COUNTRIES[0];
 }
 
-function base64Bytes(bytes) {
-  let binary = '';
-  for (const b of bytes) binary += String.fromCharCode(b);
-  return btoa(binary);
-}
-
-// PowerShell's -EncodedCommand form: the script as UTF-16 little-endian, in Base64.
-function powershellCommand(script) {
-  const bytes = new Uint8Array(script.length * 2);
-  for (let i = 0; i < script.length; i++) {
-    const unit = script.charCodeAt(i);
-    bytes[2 * i] = unit & 0xff;
-    bytes[2 * i + 1] = unit >> 8;
-  }
-  return `powershell -NoProfile -ExecutionPolicy Bypass -EncodedCommand ${base64Bytes(bytes)}`;
-}
-
-// A text as a PowerShell expression that decodes it: Base64 cannot end the quoted literal, so the
-// value stays data whatever it holds.
-const psLiteral = (text) => `[Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('${base64Bytes(new TextEncoder().encode(text))}'))`;
+// The script travels as PowerShell's -EncodedCommand form (`powershellCommand` of the maintenance
+// tools); the teacher's values inside it as Base64 literals decoded on the notebook.
+const psLiteral = (text) => `[Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('${bytesToBase64(new TextEncoder().encode(text))}'))`;
 
 // Sets the zone, makes the time service start with Windows, points it at the servers and resyncs.
 function timeScript(zone, servers) {
