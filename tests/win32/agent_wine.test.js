@@ -13,7 +13,7 @@ const { postJson, waitForAgent, getBytes } = require('../it/lib/panel-api');
 const { jpegSize } = require('../it/lib/jpeg-size');
 const { logLine } = require('../it/lib/log-line');
 const { waitUntil } = require('../it/lib/wait');
-const { WineAgent, runTool, startProgram, agentExe } = require('./lib/wine-agent');
+const { WineAgent, runTool, startProgram, agentExe, stopWine } = require('./lib/wine-agent');
 const { peSubsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI } = require('./lib/pe-header');
 
 // Wine's first start of a program, the helper's start and a thumbnail pause, on a loaded machine.
@@ -36,6 +36,10 @@ const windowShown = (windowClass) => waitUntil(async () => (await runTool('find_
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `a ${windowClass} window` });
 const windowGone = (windowClass) => waitUntil(async () => (await runTool('find_window.exe', [windowClass])) === 1,
   { timeoutMs: FRAME_MS, intervalMs: 500, what: `no ${windowClass} window` });
+
+// Programs the agents started inside the prefix (the Explorer their upkeep starts when Wine's
+// tasklist lists none) hold this process's output open: the file ends only once they are gone.
+after(stopWine);
 
 it('agente.exe is a GUI program, so no console window ever opens on a student\'s desktop', async () => {
   assert.equal(peSubsystem(await fs.readFile(agentExe())), IMAGE_SUBSYSTEM_WINDOWS_GUI);
