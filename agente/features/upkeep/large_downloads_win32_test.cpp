@@ -15,10 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A small limit keeps the files small: a test run's disk or file-size limit is no concern.
+constexpr std::uintmax_t kLimit = 64 * 1024;
+
 fs::path bigFile(const fs::path& file) {
   fs::create_directories(file.parent_path());
   std::ofstream(file).close();
-  fs::resize_file(file, kLargeDownloadBytes + 1);
+  fs::resize_file(file, kLimit + 1);
   return file;
 }
 
@@ -33,7 +36,7 @@ TEST(LargeDownloadsWin32, DeletesBigFilesButNeverThroughALink) {
   const bool linked = CreateSymbolicLinkW((downloads / "pasta").c_str(), outside.c_str(),
                                           SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged create */);
 
-  const auto deleted = sweepLargeDownloads(users);
+  const auto deleted = sweepLargeDownloads(users, kLimit);
 
   EXPECT_FALSE(fs::exists(film));
   EXPECT_TRUE(fs::exists(received));

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "agente/platform/win32/adapter_record.h"
 #include "agente/platform/win32/command_line.h"
 #include "agente/platform/win32/foreground.h"
 #include "agente/platform/win32/handle.h"
@@ -137,7 +138,9 @@ TEST_F(Win32Backend, ATokenNamesItsUserAndRights) {
   // Without the service's privilege no session's token can be read: nobody, never a guess.
   const SessionUser user = p.sessions.sessionUser(p.sessions.activeConsoleSession());
   EXPECT_EQ(user.sid, p.sessions.sessionUserSid(p.sessions.activeConsoleSession()));
-  if (user.sid.empty()) EXPECT_EQ(user.name, "");
+  if (user.sid.empty()) {
+    EXPECT_EQ(user.name, "");
+  }
   EXPECT_EQ(p.sessions.sessionUser(ISessions::kNoSession).sid, "");
 }
 
@@ -153,6 +156,33 @@ TEST_F(Win32Backend, AdaptersCarryDottedAddressesAndWholeMacs) {
       char rest;
       EXPECT_EQ(std::sscanf(ip.c_str(), "%u.%u.%u.%u%c", &b[0], &b[1], &b[2], &b[3], &rest), 4) << ip;
     }
+  }
+}
+
+// A tunnel's link address (4 bytes for IP-in-IP, 16 for IPv6-in-IPv6) is no MAC.
+TEST(Win32AdapterRecord, OnlyASixByteLinkAddressIsAMac) {
+  struct Case {
+    ULONG length;
+    std::size_t macBytes;
+  };
+  for (const Case c : {Case{6, 6}, Case{4, 0}, Case{8, 0}, Case{0, 0}}) {
+    IP_ADAPTER_ADDRESSES record{};
+    record.FriendlyName = const_cast<wchar_t*>(L"t\u00fanel");
+    record.PhysicalAddressLength = c.length;
+    for (ULONG i = 0; i < c.length; ++i) record.PhysicalAddress[i] = static_cast<BYTE>(0xA0 + i);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(0x0A000102);
+    IP_ADAPTER_UNICAST_ADDRESS unicast{};
+    unicast.Address = {reinterpret_cast<sockaddr*>(&in), sizeof in};
+    record.FirstUnicastAddress = &unicast;
+    const Adapter a = adapterFromRecord(record);
+    EXPECT_EQ(a.mac.size(), c.macBytes) << c.length;
+    if (c.macBytes) {
+      EXPECT_EQ(a.mac.front(), 0xA0);
+    }
+    EXPECT_EQ(a.name, "t\xC3\xBAnel");
+    EXPECT_EQ(a.ipv4, std::vector<std::string>{"10.0.1.2"});
   }
 }
 
