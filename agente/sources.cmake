@@ -9,6 +9,8 @@
 #   AGENTE_UI_KIT, AGENTE_UI_RASTER the drawing kit, and the stand-in's rasteriser
 #   AGENTE_PLATFORM_*      the platform layer (see platform/sources.cmake)
 #   AGENTE_TESTS           unit tests, built into agente_tests by the native project
+#   AGENTE_WIRE_TESTS      each capability's tests of its wire readers and writers (proto/<x>.h):
+#                          they need proto alone, so both builds run them with the kernel tests
 # A capability's folder under features/ is picked up by having a sources.cmake.
 set(AGENTE_PORTABLE)
 set(AGENTE_FRAMES)
@@ -18,6 +20,7 @@ set(AGENTE_WINDOWS)
 set(AGENTE_UI_KIT)
 set(AGENTE_UI_RASTER)
 set(AGENTE_TESTS)
+set(AGENTE_WIRE_TESTS)
 
 include(${CMAKE_CURRENT_LIST_DIR}/platform/sources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ui/sources.cmake)

@@ -4,3 +4,4 @@ list(APPEND AGENTE_FRAMES ${dir}/frame_rules.cpp ${dir}/frame_scale.cpp ${dir}/s
 set_source_files_properties(${dir}/frame_scale.cpp PROPERTIES COMPILE_OPTIONS -O3)
 list(APPEND AGENTE_LINKED ${dir}/frame_senders.cpp ${dir}/screens_session.cpp)
 list(APPEND AGENTE_TESTS ${dir}/frames_test.cpp ${dir}/standin_screen_test.cpp)
+list(APPEND AGENTE_WIRE_TESTS ${dir}/proto_screens_test.cpp)
