@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "proto/binary.h"
+
 namespace fs = std::filesystem;
 
 namespace tavelo::agente::features::files {
@@ -88,10 +90,10 @@ UploadResult UploadSender::sendLocked(const fs::path& file, const std::string& n
 }
 
 UploadResult UploadSender::streamLocked(std::ifstream& in, std::uintmax_t size) {
-  std::vector<char> buffer(kUploadChunk);
+  std::vector<char> buffer(proto::kChunkSize);
   for (std::uintmax_t left = size; left > 0;) {
     if (auto early = answer(false)) return *early;  // refused while the chunks go out
-    const auto want = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, kUploadChunk));
+    const auto want = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, proto::kChunkSize));
     in.read(buffer.data(), want);
     if (in.gcount() != want) return notSent(proto::UploadRefusal::failed, "erro de leitura do arquivo");
     if (!channel_.connected()) return notSent(proto::UploadRefusal::connection, kConsoleGone);

@@ -22,7 +22,6 @@
 
 namespace tavelo::agente::features::files {
 
-inline constexpr std::size_t kUploadChunk = 262144;
 inline constexpr std::uintmax_t kUploadMaxBytes = 104857600;
 // How long the console may take to store a whole file and answer.
 inline constexpr std::chrono::seconds kAnswerWait{60};

@@ -16,7 +16,6 @@ namespace tavelo::professor {
 
 namespace {
 
-constexpr std::size_t kChunkCap = proto::kChunkSize + 1;
 constexpr std::size_t kIdPart = 8;
 
 void endOpen(UploadSlot& slot) {
@@ -78,7 +77,7 @@ void Deliveries::registerWith(AgentHub& hub) {
   hub.onText(std::string(proto::kUploadEndType),
              [this](Agent& a, AgentState& s, const proto::Msg&, const LinkInfo& l) { end(a, s, l); });
   hub.onBinary(static_cast<std::uint8_t>(proto::BinKind::deliveryChunk),
-               [this](Agent& a, std::string_view bytes, const LinkInfo&) { chunk(a, bytes); }, kChunkCap);
+               [this](Agent& a, std::string_view bytes, const LinkInfo&) { chunk(a, bytes); }, proto::kChunkMessageCap);
   hub.onDisconnect([](AgentState& s) { endOpen(s.slot<UploadSlot>()); });
 }
 
