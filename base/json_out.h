@@ -1,6 +1,7 @@
 #pragma once
-// Compact JSON objects written field by field in a fixed order, every field always present. Text
-// from notebooks may be malformed UTF-8; it comes out with U+FFFD instead of breaking the reply.
+// Compact JSON objects written field by field in a fixed order, every field written present (the
+// wire record leaves its empty ones out itself). Text from outside may be malformed UTF-8; it
+// comes out with U+FFFD instead of breaking the reply.
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "base/json.h"
 
-namespace tavelo::professor {
+namespace tavelo {
 
 class JsonObjectOut {
  public:
@@ -26,6 +27,10 @@ class JsonObjectOut {
     this->key(key);
     char digits[24];
     out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  void number(std::string_view key, double value) {
+    this->key(key);
+    out_ += json::formatNumber(value);
   }
   void flag(std::string_view key, bool value) {
     this->key(key);
@@ -45,6 +50,20 @@ class JsonObjectOut {
     }
     out_ += ']';
   }
+  // A list of objects, each written by `write(JsonObjectOut&, const Item&)`.
+  template <class Items, class Write>
+  void objectList(std::string_view key, const Items& items, Write write) {
+    this->key(key);
+    out_ += '[';
+    bool firstItem = true;
+    for (const auto& item : items) {
+      if (!firstItem) out_ += ',';
+      firstItem = false;
+      JsonObjectOut object(out_);
+      write(object, item);
+    }
+    out_ += ']';
+  }
   // Starts a member whose value the caller writes into the same string. Keys are the console's
   // own plain ASCII names, so they go in without escaping.
   void key(std::string_view name) {
@@ -59,4 +78,4 @@ class JsonObjectOut {
   bool first_ = true;
 };
 
-}  // namespace tavelo::professor
+}  // namespace tavelo

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "base/file_names.h"
+#include "base/json_out.h"
 #include "base/url.h"
 #include "base/utf8.h"
-#include "professor/panel/json_out.h"
 #include "professor/panel/router.h"
 #include "professor/panel/static_file.h"
 
@@ -31,16 +31,11 @@ std::string listingJson(const fs::path& dir, const std::vector<DeliveryItem>& it
   {
     JsonObjectOut o(out);
     o.text("dir", utf8Of(dir));
-    o.key("items");
-    out += '[';
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i) out += ',';
-      JsonObjectOut item(out);
-      item.text("path", items[i].path);
-      item.integer("size", items[i].size);
-      item.integer("mod", items[i].modMillis);
-    }
-    out += ']';
+    o.objectList("items", items, [](JsonObjectOut& item, const DeliveryItem& delivery) {
+      item.text("path", delivery.path);
+      item.integer("size", delivery.size);
+      item.integer("mod", delivery.modMillis);
+    });
   }
   return out;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "professor/panel/json_out.h"
+#include "base/json_out.h"
 
 namespace tavelo::professor {
 
