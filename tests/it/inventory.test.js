@@ -2,16 +2,25 @@
 // Inventory end to end: the console asks a real agent (stand-in), whose PowerShell run answers from
 // the stand-in's run-output.json (a warning line before the JSON, as the real script may print);
 // the console keeps the document byte for byte in memory and in "inventario.json", and lists it.
+// A notebook that answers without being asked has its inventory taken once per request of the
+// teacher and only for a few minutes after it, so a flood of them costs the console no parsing,
+// no store writes and at most a log line a minute, and the panel keeps answering.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { Professor } = require('./lib/professor');
-const { postJson } = require('./lib/panel-api');
-const { waitUntil } = require('./lib/wait');
+const { postJson, useConsole } = require('./lib/panel-api');
+const { sleep, waitUntil } = require('./lib/wait');
+const { FLOOD_MS, flood, measure } = require('./lib/answer-flood');
 const { consoleWithAgent } = require('./lib/console-with-agent');
 
 const DOCUMENT = '{"fabricante":"ACME","modelo":"Aula 14","serie":"SN<1>","processador":"CPU \\u00e9","ramGB":7.9,'
   + '"discoGB":238,"livreGB":120,"bateria":null,"windows":"Windows 11 Education (10.0.22631)","ligadoDesde":"2026-12-15T07:10:00",'
   + '"programas":[{"n":"Editor","v":"2.0"}]}';
+
+const DOC_BYTES = 500 * 1024;
+
+// A JSON document of about DOC_BYTES, different each time.
+const bigDocument = (n) => JSON.stringify({ n, programas: 'x'.repeat(DOC_BYTES - 40) });
 
 describe('inventory with a real console and a real agent', () => {
   const room = consoleWithAgent();
@@ -48,5 +57,34 @@ describe('inventory with a real console and a real agent', () => {
     room.professor = await Professor.start({ sandbox: room.professor.sandbox, agentPort: room.professor.agentPort });
     const listing = (await room.professor.http('GET', '/api/inventario')).body;
     assert.ok(listing.includes(`"dados":${DOCUMENT}}`), listing);
+  });
+});
+
+describe('inventories nobody asked for', () => {
+  const room = useConsole();
+
+  it('takes one inventory per request and drops the flood without parsing, storing or logging each', async () => {
+    const nb = await room.connect({ hello: { ver: '1.33' } });
+    const idle = await measure(room.professor, async () => { await sleep(FLOOD_MS); return {}; });
+    const flooded = await measure(room.professor, () => flood(room, nb, (n) => ({ t: 'inventario', text: bigDocument(n) })));
+    console.log(`inventory flood: ${flooded.sent} documents of ${DOC_BYTES} bytes in ${FLOOD_MS} ms; `
+      + `console wrote ${flooded.written} bytes (idle ${idle.written}), used ${flooded.cpu.toFixed(2)} CPU-s `
+      + `(idle ${idle.cpu.toFixed(2)}), worst panel answer ${flooded.worstMs} ms, read to its end ${flooded.drainMs} ms after`);
+    assert.ok(flooded.sent >= 20, `only ${flooded.sent} documents sent`);
+    assert.equal(await room.professor.sandbox.read('inventario.json'), null, 'an unrequested document was stored');
+    assert.ok(flooded.written < idle.written + DOC_BYTES, `the flood made the console write ${flooded.written} bytes`);
+    assert.ok(flooded.worstMs < 1000, `the panel took ${flooded.worstMs} ms`);
+    const lines = (await room.professor.log()).match(/inventario de [0-9a-f]{32} sem pedido descartado/g) ?? [];
+    assert.equal(lines.length, 1, 'one refusal line for the notebook within the minute');
+
+    // Asked once: the next document is taken, the one after is not.
+    assert.deepEqual(JSON.parse((await postJson(room.professor, '/api/inventario', { ids: [nb.id] })).body), { enviados: 1, antigos: 0 });
+    nb.send({ t: 'inventario', text: JSON.stringify({ pedido: 1 }) });
+    nb.send({ t: 'inventario', text: JSON.stringify({ pedido: 2 }) });
+    const row = await waitUntil(async () => JSON.parse((await room.professor.http('GET', '/api/inventario')).body).itens[0],
+      { timeoutMs: 5000, what: 'the requested inventory listed' });
+    await sleep(300);
+    assert.deepEqual(JSON.parse((await room.professor.http('GET', '/api/inventario')).body).itens[0].dados, { pedido: 1 });
+    assert.equal(row.id, nb.id);
   });
 });

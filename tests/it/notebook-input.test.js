@@ -7,15 +7,15 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
 const { FakeNotebook, randomAgentId } = require('./lib/fake-notebook');
 const { Professor } = require('./lib/professor');
-const { postJson, listAgents, waitForAgent, connectNotebook } = require('./lib/panel-api');
+const { waitForAgent, connectNotebook } = require('./lib/panel-api');
+const { promptAgents } = require('./lib/probes');
+const { countLinesWith } = require('./lib/log-line');
 const { waitUntil, withTimeout, sleep } = require('./lib/wait');
 
 const KiB = 1024;
 const MiB = 1024 * KiB;
 const FIELD_CAP = 256;
-const PROBE_LIMIT_MS = 1500;
 const NEW_IDS_FIRST_ALLOWANCE = 1000;
-const JPEG = (label) => Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.from(label), Buffer.from([0xff, 0xd9])]);
 
 // A text message of exactly `size` bytes of the given type, padded inside its text field.
 function textOfSize(type, size) {
@@ -32,15 +32,6 @@ function binaryOfSize(kind, size) {
 
 function bytesOf(text) {
   return Buffer.byteLength(text, 'utf8');
-}
-
-// `/api/agents` answers, and quickly, while an attack goes on.
-async function probe(professor) {
-  const started = Date.now();
-  const list = await listAgents(professor);
-  const ms = Date.now() - started;
-  assert.ok(ms < PROBE_LIMIT_MS, `/api/agents took ${ms} ms`);
-  return list;
 }
 
 function vmRssKiB(professor) {
@@ -76,10 +67,6 @@ describe('hostile notebooks', () => {
     return nb;
   }
 
-  function countLog(log, text) {
-    return log.split('\n').filter((line) => line.includes(text)).length;
-  }
-
   describe('messages over their type\'s cap close the connection before they are read', () => {
     const cases = [
       ['a text message of 64 KiB + 1', (nb) => nb.sendRaw(textOfSize('help', 64 * KiB + 1)), false],
@@ -99,7 +86,7 @@ describe('hostile notebooks', () => {
       it(`${name}: ${staysOpen ? 'accepted' : 'connection closed and logged'}`, async () => {
         const nb = await notebook({ name: `GRANDE-${randomAgentId().slice(0, 6)}` });
         attack(nb);
-        await probe(professor);
+        await promptAgents(professor);
         if (staysOpen) {
           nb.send({ t: 'hb' });
           await sleep(300);
@@ -108,7 +95,7 @@ describe('hostile notebooks', () => {
           await closesWithin(nb);
           await professor.waitForLog(new RegExp(`mensagem grande demais de ${nb.host} \\(127\\.0\\.0\\.1\\)`));
         }
-        await probe(professor);
+        await promptAgents(professor);
       });
     }
   });
@@ -127,7 +114,7 @@ describe('hostile notebooks', () => {
     assert.equal(afterState.user, 'u'.repeat(FIELD_CAP - 1));
     assert.equal(afterState.ed, 'u'.repeat(FIELD_CAP - 1));
     assert.ok(bytesOf(JSON.stringify(afterState)) < 8 * KiB, 'the card stays small');
-    await probe(professor);
+    await promptAgents(professor);
 
     await nb.close(); // a departure saves the known notebooks
     const saved = await waitUntil(async () => {
@@ -148,45 +135,11 @@ describe('hostile notebooks', () => {
       const reply = await professor.http('GET', `/api/windows?id=${nb.id}`);
       return JSON.parse(reply.body).list && reply;
     }, { what: 'the window list' });
-    await probe(professor);
+    await promptAgents(professor);
     const { list: kept } = JSON.parse(res.body);
     assert.equal(kept.length, 500);
     assert.deepEqual(kept[0], { p: 'b.exe', w: 'é'.repeat(128), f: true });
     assert.equal(kept[499].w, '499');
-  });
-
-  describe('screenshots', () => {
-    async function shotFiles() {
-      return (await fs.readdir(professor.sandbox.path('capturas'))).sort();
-    }
-
-    it('drops screenshots the console did not ask for, logged once', async () => {
-      const nb = await notebook({ name: `NAOPEDIU-${randomAgentId().slice(0, 6)}` });
-      const before = await shotFiles();
-      for (let i = 0; i < 5; i++) nb.sendBinary(2, JPEG(`sem pedido ${i}`));
-      await professor.waitForLog(new RegExp(`print nao pedido de ${nb.host} \\(127\\.0\\.0\\.1\\) descartado`));
-      await sleep(300);
-      await probe(professor);
-      assert.equal(countLog(await professor.log(), `print nao pedido de ${nb.host}`), 1);
-      assert.deepEqual(await shotFiles(), before);
-      assert.equal((await waitForAgent(professor, nb.id)).shotName, '');
-    });
-
-    it('stores asked-for screenshots of two same-name notebooks apart, each named with its identifier part', async () => {
-      const twins = [await notebook({ name: 'GEMEO' }), await notebook({ name: 'GEMEO' })];
-      const res = await postJson(professor, '/api/cmd', { t: 'cmd', c: 'shot', ids: twins.map((nb) => nb.id) });
-      assert.deepEqual([res.status, res.body], [200, '2']);
-      await Promise.all(twins.map((nb) => nb.waitForMsg((m) => m.t === 'cmd' && m.c === 'shot', 5000)));
-      twins.forEach((nb, i) => nb.sendBinary(2, JPEG(`gemeo ${i}`)));
-      for (const [i, nb] of twins.entries()) {
-        const view = await waitForAgent(professor, nb.id, (a) => a.shotName !== '', 'the screenshot noted');
-        assert.match(view.shotName, new RegExp(`^GEMEO_${nb.id.slice(0, 8)}_\\d{8}_\\d{6}\\.jpg$`));
-        assert.deepEqual(await fs.readFile(professor.sandbox.path('capturas', view.shotName)), JPEG(`gemeo ${i}`));
-      }
-      twins[0].sendBinary(2, JPEG('a second one, not asked for'));
-      await professor.waitForLog(new RegExp(`print nao pedido de GEMEO`));
-      await probe(professor);
-    });
   });
 
   describe('identifiers', () => {
@@ -203,7 +156,7 @@ describe('hostile notebooks', () => {
         const nb = await rawNotebook({ name: `RUIM-${randomAgentId().slice(0, 6)}` });
         nb.hello({ id });
         await closesWithin(nb);
-        const list = await probe(professor);
+        const list = await promptAgents(professor);
         assert.ok(!list.some((a) => a.host === nb.host), 'not listed');
         assert.ok(!(await professor.log()).includes(`agente conectado: ${nb.host}`));
         assert.ok(!Object.keys((await professor.sandbox.readJson('maquinas.json')) ?? {}).includes(String(id)), 'not saved');
@@ -218,16 +171,16 @@ describe('hostile notebooks', () => {
         const nbs = await Promise.all(Array.from({ length: 100 }, () => rawNotebook({ from, name: 'INUNDA' })));
         nbs.forEach((nb) => nb.hello());
         flood.push(...nbs);
-        await probe(professor);
+        await promptAgents(professor);
       }
       await waitUntil(() => flood.some((nb) => !nb.isOpen), { what: 'a refused hello' });
       // The allowance refills by one identifier a second while the flood runs.
       const refillAtMost = Math.ceil((Date.now() - started) / 1000) + 1;
-      const listed = (await probe(professor)).filter((a) => a.host === 'INUNDA');
+      const listed = (await promptAgents(professor)).filter((a) => a.host === 'INUNDA');
       assert.ok(listed.length >= NEW_IDS_FIRST_ALLOWANCE && listed.length <= NEW_IDS_FIRST_ALLOWANCE + refillAtMost,
         `${listed.length} listed`);
       await waitUntil(() => flood.filter((nb) => !nb.isOpen).length === flood.length - listed.length, { what: 'every other hello refused' });
-      assert.equal(countLog(await professor.log(), `hello recusado de ${from}: identificadores novos demais`), 1);
+      assert.equal(countLinesWith(await professor.log(), `hello recusado de ${from}: identificadores novos demais`), 1);
 
       const known = flood.find((nb) => nb.isOpen);
       known.terminate();
@@ -247,20 +200,6 @@ describe('hostile notebooks', () => {
     });
   });
 
-  it('announces a flood of help requests once until the teacher clears it', async () => {
-    const nb = await notebook();
-    nb.send({ t: 'help' });
-    const { helpAt } = await waitForAgent(professor, nb.id, (a) => a.help);
-    for (let i = 0; i < 200; i++) nb.send({ t: 'help' });
-    await sleep(500);
-    assert.equal((await probe(professor)).find((a) => a.id === nb.id).helpAt, helpAt);
-
-    await postJson(professor, '/api/cmd', { t: 'cmd', c: 'helpclear', ids: [nb.id] });
-    await waitForAgent(professor, nb.id, (a) => !a.help);
-    nb.send({ t: 'help' });
-    await waitForAgent(professor, nb.id, (a) => a.help && a.helpAt > helpAt, 'a new request after the clear');
-  });
-
   it('keeps its memory bounded through repeated oversized and maximal messages', async () => {
     const before = await vmRssKiB(professor);
     const windows = JSON.stringify({ t: 'windows', list: Array.from({ length: 10000 }, () => ({ p: 'p', w: 'titulo' })) });
@@ -277,7 +216,7 @@ describe('hostile notebooks', () => {
       nbs[1].sendRaw(windows);
       nbs[2].sendBytes(binaryOfSize(1, 2 * MiB));
       await closesWithin(nbs[0], 10000);
-      await probe(professor);
+      await promptAgents(professor);
       await Promise.all(nbs.map((nb) => nb.close()));
     }
     const end = await vmRssKiB(professor);

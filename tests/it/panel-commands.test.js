@@ -5,13 +5,11 @@ const assert = require('node:assert/strict');
 const { Professor } = require('./lib/professor');
 const { FakeNotebook } = require('./lib/fake-notebook');
 const { postJson, waitForAgent, connectNotebook } = require('./lib/panel-api');
+const { commandsOf, pushesOnConnect, expectReached } = require('./lib/command-reach');
 const { waitUntil, sleep } = require('./lib/wait');
 
 const OFFLINE_ID = 'e'.repeat(32);
 const seed = { 'maquinas.json': JSON.stringify({ [OFFLINE_ID]: { host: 'LAB-DESLIGADO', seen: 1700000000 } }) };
-
-// Commands each notebook received, as sent by the console (the opening "mode" left out).
-const commandsOf = (nb) => nb.messages.filter((m) => m.t !== 'mode');
 
 describe('/api/cmd', () => {
   let professor;
@@ -22,9 +20,7 @@ describe('/api/cmd', () => {
   before(async () => {
     professor = await Professor.launch({ seed });
     [a, b] = await Promise.all([connectNotebook(professor, { name: 'LAB-A' }), connectNotebook(professor, { name: 'LAB-B' })]);
-    // The settings pushed on connect come from a worker and may trail the registration: counts
-    // start once they are in.
-    await waitUntil(() => [a, b].every((nb) => nb.messages.some((m) => m.c === 'sites')), { what: 'the pushes on connect' });
+    await pushesOnConnect([a, b]);
   });
 
   after(async () => {
@@ -34,38 +30,24 @@ describe('/api/cmd', () => {
 
   const cmd = (body) => postJson(professor, '/api/cmd', body);
 
-  async function expectReached(body, count, expected) {
-    const before = [commandsOf(a).length, commandsOf(b).length];
-    const res = await cmd(body);
-    assert.deepEqual([res.status, res.body], [200, String(count)], JSON.stringify(body));
-    await waitUntil(() => commandsOf(a).length - before[0] === expected.a && commandsOf(b).length - before[1] === expected.b,
-      { what: `the command to reach a ${expected.a}x and b ${expected.b}x` });
-    await sleep(100); // nothing more arrives
-    assert.deepEqual([commandsOf(a).length - before[0], commandsOf(b).length - before[1]], [expected.a, expected.b]);
-  }
+  // Sends `body`; `expected` counts the commands that reach a and b.
+  const reached = (body, count, expected) => expectReached(professor, [a, b], body, count, expected);
 
   it('addresses each listed notebook, duplicates included, and passes the message on without targets', async () => {
-    await expectReached({ t: 'cmd', c: 'msg', text: 'Olá, turma', ids: [a.id, a.id, OFFLINE_ID, 'nao-existe'], id: b.id }, 2, { a: 2, b: 0 });
+    await reached({ t: 'cmd', c: 'msg', text: 'Olá, turma', ids: [a.id, a.id, OFFLINE_ID, 'nao-existe'], id: b.id }, 2, [2, 0]);
     assert.deepEqual(commandsOf(a).slice(-1)[0], { t: 'cmd', c: 'msg', text: 'Olá, turma' });
   });
 
   const everyone = [['id "all"', { id: 'all' }], ['no id at all', {}], ['an empty id and list', { id: '', ids: [] }]];
   for (const [what, target] of everyone) {
     it(`addresses every connected notebook for ${what}`, async () => {
-      await expectReached({ t: 'cmd', c: 'block', ...target }, 2, { a: 1, b: 1 });
+      await reached({ t: 'cmd', c: 'block', ...target }, 2, [1, 1]);
     });
   }
 
   it('addresses the single id alone when no list is given', async () => {
-    await expectReached({ t: 'key', k: 'Enter', id: b.id }, 1, { a: 0, b: 1 });
+    await reached({ t: 'key', k: 'Enter', id: b.id }, 1, [0, 1]);
     assert.deepEqual(commandsOf(b).slice(-1)[0], { t: 'key', k: 'Enter' });
-  });
-
-  it('clears a help request without sending anything', async () => {
-    a.send({ t: 'help' });
-    await waitForAgent(professor, a.id, (v) => v.help);
-    await expectReached({ t: 'cmd', c: 'helpclear', ids: [a.id, 'nao-existe'] }, 'ok', { a: 0, b: 0 });
-    assert.equal((await waitForAgent(professor, a.id)).help, false);
   });
 
   it('stores the capture mode of an offline notebook and sends it when the notebook connects', async () => {

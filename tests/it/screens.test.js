@@ -1,7 +1,8 @@
 'use strict';
 // The notebooks' screens: a real agent's thumbnails, live frames and screenshots reaching the real
-// console (served on /api/frame and /api/shot, stored in "capturas"), and the panel's screen API
-// against fake notebooks.
+// console (served on /api/frame and /api/shot, stored in "capturas"), the panel's screen API
+// against fake notebooks, and screenshots from hostile ones: kept only when asked for, apart per
+// notebook.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
@@ -9,15 +10,16 @@ const { Professor } = require('./lib/professor');
 const { Agente, agentCfgText } = require('./lib/agente');
 const { postJson, waitForAgent, getBytes, useConsole } = require('./lib/panel-api');
 const { jpegSize } = require('./lib/jpeg-size');
-const { logLineStarting } = require('./lib/log-line');
-const { waitUntil } = require('./lib/wait');
+const { FRAME_WAIT_MS, frameOfWidth: frameOfWidthOf } = require('./lib/screen-frames');
+const { logLineStarting, countLinesWith } = require('./lib/log-line');
+const { promptAgents } = require('./lib/probes');
+const { randomAgentId } = require('./lib/fake-notebook');
+const { sleep, waitUntil } = require('./lib/wait');
 
 const COMPUTER = 'SALA2 PC/03';
 const FILE_PREFIX = 'SALA2_PC_03_';
 // The stand-in's screen when screen.json does not say otherwise.
 const SCREEN = { width: 1920, height: 1080 };
-// Helper start, the console's "conn" and a thumbnail pause, with room for a loaded machine.
-const FRAME_WAIT_MS = 10000;
 
 describe('screen capture from a real agent', () => {
   let professor;
@@ -39,31 +41,10 @@ describe('screen capture from a real agent', () => {
     await professor?.dispose();
   });
 
-  // The size of the first frame on /api/frame that is `width` pixels wide.
-  async function frameOfWidth(width) {
-    return waitUntil(async () => {
-      const res = await getBytes(professor, `/api/frame?id=${id}`);
-      const size = res.status === 200 ? jpegSize(res.body) : null;
-      return size?.width === width ? size : null;
-    }, { timeoutMs: FRAME_WAIT_MS, intervalMs: 200, what: `a ${width} px frame of ${id}` });
-  }
+  const frameOfWidth = (width) => frameOfWidthOf(professor, id, width);
 
   it('sends thumbnails 480 px wide', async () => {
     assert.deepEqual(await frameOfWidth(480), { width: 480, height: 270 });
-  });
-
-  it('shows the block screen in the next thumbnail', async () => {
-    await frameOfWidth(480);
-    const before = (await getBytes(professor, `/api/frame?id=${id}`)).body;
-    const res = await postJson(professor, '/api/cmd', { t: 'cmd', c: 'block', ids: [id] });
-    assert.deepEqual([res.status, res.body], [200, '1']);
-    // A still screen is re-sent as the same bytes; only the block screen can change the picture.
-    await waitUntil(async () => {
-      const now = await getBytes(professor, `/api/frame?id=${id}`);
-      return now.status === 200 && !now.body.equals(before);
-    }, { timeoutMs: FRAME_WAIT_MS, intervalMs: 200, what: 'a thumbnail that differs once blocked' });
-    await waitForAgent(professor, id, (a) => a.blocked, 'the notebook reported blocked');
-    await postJson(professor, '/api/cmd', { t: 'cmd', c: 'unblock', ids: [id] });
   });
 
   it('sends live frames 1280 px wide once the panel asks for them', async () => {
@@ -179,5 +160,44 @@ describe('frames of notebooks gone offline', () => {
     assert.deepEqual(statuses, [...Array(GONE).fill(404), ...Array(KEPT).fill(200)]);
     const oldest = await waitForAgent(room.professor, ids[0]);
     assert.ok(oldest.ageMs > 1e12, 'a dropped frame reads as no frame on the card');
+  });
+});
+
+// A made-up screenshot: a JPEG's start and end markers around a label.
+const JPEG = (label) => Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.from(label), Buffer.from([0xff, 0xd9])]);
+
+describe('screenshots from hostile notebooks', () => {
+  const room = useConsole();
+
+  async function shotFiles() {
+    return (await fs.readdir(room.professor.sandbox.path('capturas'))).sort();
+  }
+
+  it('drops screenshots the console did not ask for, logged once', async () => {
+    const nb = await room.connect({ name: `NAOPEDIU-${randomAgentId().slice(0, 6)}` });
+    const before = await shotFiles();
+    for (let i = 0; i < 5; i++) nb.sendBinary(2, JPEG(`sem pedido ${i}`));
+    await room.professor.waitForLog(new RegExp(`print nao pedido de ${nb.host} \\(127\\.0\\.0\\.1\\) descartado`));
+    await sleep(300);
+    await promptAgents(room.professor);
+    assert.equal(countLinesWith(await room.professor.log(), `print nao pedido de ${nb.host}`), 1);
+    assert.deepEqual(await shotFiles(), before);
+    assert.equal((await waitForAgent(room.professor, nb.id)).shotName, '');
+  });
+
+  it('stores asked-for screenshots of two same-name notebooks apart, each named with its identifier part', async () => {
+    const twins = [await room.connect({ name: 'GEMEO' }), await room.connect({ name: 'GEMEO' })];
+    const res = await postJson(room.professor, '/api/cmd', { t: 'cmd', c: 'shot', ids: twins.map((nb) => nb.id) });
+    assert.deepEqual([res.status, res.body], [200, '2']);
+    await Promise.all(twins.map((nb) => nb.waitForMsg((m) => m.t === 'cmd' && m.c === 'shot', 5000)));
+    twins.forEach((nb, i) => nb.sendBinary(2, JPEG(`gemeo ${i}`)));
+    for (const [i, nb] of twins.entries()) {
+      const view = await waitForAgent(room.professor, nb.id, (a) => a.shotName !== '', 'the screenshot noted');
+      assert.match(view.shotName, new RegExp(`^GEMEO_${nb.id.slice(0, 8)}_\\d{8}_\\d{6}\\.jpg$`));
+      assert.deepEqual(await fs.readFile(room.professor.sandbox.path('capturas', view.shotName)), JPEG(`gemeo ${i}`));
+    }
+    twins[0].sendBinary(2, JPEG('a second one, not asked for'));
+    await room.professor.waitForLog(new RegExp(`print nao pedido de GEMEO`));
+    await promptAgents(room.professor);
   });
 });

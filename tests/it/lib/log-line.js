@@ -22,4 +22,9 @@ function logLinesStarting(text, prefix) {
   return [...text.matchAll(new RegExp(logLineStarting(prefix).source, 'gm'))].map((m) => m[1]);
 }
 
-module.exports = { logLine, logLineStarting, logLinesStarting };
+// How many lines of `text` contain `part` anywhere.
+function countLinesWith(text, part) {
+  return text.split('\n').filter((line) => line.includes(part)).length;
+}
+
+module.exports = { logLine, logLineStarting, logLinesStarting, countLinesWith };

@@ -1,6 +1,7 @@
 'use strict';
 // What an attack test watches while the attack runs: that the panel still answers quickly and
 // that the console's memory stays bounded.
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { listAgents } = require('./panel-api');
 
@@ -9,6 +10,15 @@ async function agentsLatency(professor) {
   const t0 = Date.now();
   await listAgents(professor);
   return Date.now() - t0;
+}
+
+// The notebook list, which the panel must give within `limitMs` while an attack goes on.
+async function promptAgents(professor, limitMs = 1500) {
+  const started = Date.now();
+  const list = await listAgents(professor);
+  const ms = Date.now() - started;
+  assert.ok(ms < limitMs, `/api/agents took ${ms} ms`);
+  return list;
 }
 
 // The console's resident memory in KiB, from /proc.
@@ -30,4 +40,4 @@ function writtenBytes(professor) {
   return Number(/^wchar:\s+(\d+)$/m.exec(io)[1]);
 }
 
-module.exports = { agentsLatency, rssKiB, cpuSeconds, writtenBytes };
+module.exports = { agentsLatency, promptAgents, rssKiB, cpuSeconds, writtenBytes };
