@@ -1,3 +1,4 @@
+#include "agente/features/upkeep/admin_recheck.h"
 #include "agente/features/upkeep/large_downloads.h"
 #include "agente/features/upkeep/machine_upkeep.h"
 #include "agente/features/upkeep/upkeep.h"
@@ -26,6 +27,10 @@ void registerService(ServiceContext& context, protections::LargeDownloadSwitch l
       applyPower(p.processes);
       applyTime(p.processes);
     });
+  });
+  // A lookup a minute at most, whatever the helper sends: hellos take the cached answer.
+  service.startTask([&p, &service](std::stop_token stop) {
+    every(p, stop, kAdminRecheckPeriod, kAdminRecheckPeriod, [&service] { recheckAdmin(service); });
   });
   service.startTask([&p](std::stop_token stop) { every(p, stop, seconds(25), minutes(10), [&p] { applyTouchpad(p.registry); }); });
   // Only while the large-download lock is on.
