@@ -8,7 +8,7 @@
 namespace tavelo::agente::features::upkeep {
 
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads);
-// Explorer started when missing, and restarted on the service's word.
+// Explorer started when missing and restarted on the service's word; hidden desktop icons shown.
 void registerSession(SessionContext& context);
 
 }  // namespace tavelo::agente::features::upkeep
