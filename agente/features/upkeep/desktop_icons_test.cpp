@@ -1,9 +1,11 @@
-// The desktop-icons keeper on the stand-in, whose desktop flips "HideIcons" as Explorer does.
+// The desktop-icons keeper on the stand-in, whose desktop flips "HideIcons" as Explorer does, and
+// the upkeep loops' timing on a clock that answers at once.
 #include "agente/features/upkeep/desktop_icons.h"
 
 #include <gtest/gtest.h>
 
 #include "agente/features/help/desktop_shortcut.h"
+#include "agente/features/upkeep/periodic.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
 #include "temp_dir.h"
@@ -58,6 +60,40 @@ TEST_F(DesktopIconsTest, AMissingHelpShortcutIsPutBack) {
   std::filesystem::remove(shortcut);
   keepDesktopIcons(p);
   EXPECT_TRUE(std::filesystem::exists(shortcut));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every pause at once, records how long each was asked to be, and says "stopped" at the
+// given one.
+class CountingClock final : public IClock {
+ public:
+  explicit CountingClock(std::size_t stopAt) : stopAt_(stopAt) {}
+  std::chrono::system_clock::time_point now() override { return std::chrono::system_clock::now(); }
+  std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::now(); }
+  bool sleepOrStop(std::stop_token, std::chrono::milliseconds pause) override {
+    pauses.push_back(pause);
+    return pauses.size() < stopAt_;
+  }
+  std::vector<std::chrono::milliseconds> pauses;
+
+ private:
+  std::size_t stopAt_;
+};
+
+TEST(UpkeepLoop, FirstPauseThenAPassEveryPeriodUntilStopped) {
+  using std::chrono::milliseconds;
+  for (const std::size_t stopAt : {1u, 4u}) {
+    CountingClock clock(stopAt);
+    int passes = 0;
+    every(clock, {}, kDesktopIconsDelay, kDesktopIconsPeriod, [&] { ++passes; });
+    EXPECT_EQ(passes, static_cast<int>(stopAt) - 1) << "no pass once stopped";
+    ASSERT_EQ(clock.pauses.size(), stopAt);
+    EXPECT_EQ(clock.pauses.front(), milliseconds(15000));
+    for (std::size_t i = 1; i < stopAt; ++i) EXPECT_EQ(clock.pauses[i], milliseconds(60000));
+  }
 }
 
 }  // namespace

@@ -6,12 +6,8 @@
 
 namespace tavelo::agente::features::upkeep {
 
-namespace {
-
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-}  // namespace
 
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads) {
   Service& service = context.service;
