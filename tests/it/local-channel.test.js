@@ -12,6 +12,7 @@ const path = require('node:path');
 const { agentOnFakeConsoleForFile } = require('./lib/agent-on-fake-console');
 const { HELPER_LOG } = require('./lib/agente');
 const { logLine } = require('./lib/log-line');
+const { residentKiBOf, cpuSecondsOf } = require('./lib/probes');
 const { frame, frameHeader, helperProcess, channelPort, speakAsHelper } = require('./lib/helper-impostor');
 const { waitUntil, sleep } = require('./lib/wait');
 
@@ -41,17 +42,6 @@ async function closedWithin(client, ms) {
 function threadCount(pid) {
   const status = require('node:fs').readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/^Threads:\s+(\d+)$/m.exec(status)[1]);
-}
-
-function cpuSeconds(pid) {
-  const stat = require('node:fs').readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return (Number(fields[11]) + Number(fields[12])) / 100;
-}
-
-async function residentKiB(pid) {
-  const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
-  return Number(status.match(/^VmRSS:\s+(\d+) kB$/m)[1]);
 }
 
 describe('local channel under attack', () => {
@@ -138,13 +128,13 @@ describe('local channel under attack', () => {
 
   it('closes a client whose first header declares a huge or unexpected frame at once, allocating nothing', async () => {
     const { agent } = started;
-    const rssBefore = await residentKiB(agent.child.pid);
+    const rssBefore = residentKiBOf(agent.child.pid);
     for (const [kind, length] of [['A', 0xffffffff], ['J', 64 * MiB], ['B', 0x7fffffff], ['A', 31], ['H', 1]]) {
       const client = await connectRaw(port);
       client.socket.write(frameHeader(kind, length));
       assert.ok(await closedWithin(client, AT_ONCE_MS), `${kind} ${length} still open`);
     }
-    assert.ok((await residentKiB(agent.child.pid)) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
+    assert.ok(residentKiBOf(agent.child.pid) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
     await helperAndServiceAnswer();
   });
 
@@ -187,11 +177,11 @@ describe('local channel under attack', () => {
     assert.deepEqual(relayed.filter((e) => e.isBinary).map((e) => [e.kind, e.size]), [[1, 3]]);
     assert.deepEqual(relayed.filter((e) => !e.isBinary).map((e) => e.msg?.t), ['marcador']);
 
-    const rssBefore = await residentKiB(agent.child.pid);
+    const rssBefore = residentKiBOf(agent.child.pid);
     // Over the largest binary message the console takes, under the channel's own 64 MiB bound.
     impostor.socket.write(frameHeader('B', 60 * MiB));
     assert.ok(await closedWithin(impostor, AT_ONCE_MS), 'a 60 MiB header did not end the impostor');
-    assert.ok((await residentKiB(agent.child.pid)) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
+    assert.ok(residentKiBOf(agent.child.pid) - rssBefore < 8 * 1024, 'the service grew by 8 MiB or more');
     await agentServesAfter(before + 1);  // the real helper, replaced, is started again
   });
 
@@ -221,7 +211,7 @@ describe('local channel under attack', () => {
         lookups: journal.filter((e) => e.kind === 'sessionUser').length,
         groupRuns: journal.filter((e) => e.kind === 'run' && /^net(\.exe)?$/i.test(path.basename(e.program ?? ''))).length,
         applies: (log.match(/protecao aplicada \(novo login\)/g) ?? []).length,
-        cpu: cpuSeconds(agent.child.pid),
+        cpu: cpuSecondsOf(agent.child.pid),
       };
     };
     await agent.waitForLog(/protecao aplicada \(novo login\)/, 8000);  // the real helper's logon

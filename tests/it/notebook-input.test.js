@@ -4,11 +4,10 @@
 // unbounded kept, saved or served.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs/promises');
 const { FakeNotebook, randomAgentId } = require('./lib/fake-notebook');
 const { Professor } = require('./lib/professor');
 const { waitForAgent, connectNotebook } = require('./lib/panel-api');
-const { promptAgents } = require('./lib/probes');
+const { promptAgents, rssKiB } = require('./lib/probes');
 const { countLinesWith } = require('./lib/log-line');
 const { waitUntil, withTimeout, sleep } = require('./lib/wait');
 
@@ -32,10 +31,6 @@ function binaryOfSize(kind, size) {
 
 function bytesOf(text) {
   return Buffer.byteLength(text, 'utf8');
-}
-
-function vmRssKiB(professor) {
-  return fs.readFile(`/proc/${professor.run.child.pid}/status`, 'utf8').then((status) => Number(status.match(/VmRSS:\s+(\d+)/)[1]));
 }
 
 async function closesWithin(notebook, ms = 5000) {
@@ -201,7 +196,7 @@ describe('hostile notebooks', () => {
   });
 
   it('keeps its memory bounded through repeated oversized and maximal messages', async () => {
-    const before = await vmRssKiB(professor);
+    const before = rssKiB(professor);
     const windows = JSON.stringify({ t: 'windows', list: Array.from({ length: 10000 }, () => ({ p: 'p', w: 'titulo' })) });
     // The same three notebooks come back every round: what one record keeps is replaced, not added.
     const ids = [randomAgentId(), randomAgentId(), randomAgentId()];
@@ -210,7 +205,7 @@ describe('hostile notebooks', () => {
     // times 18 MiB.
     let warmedUp = 0;
     for (let round = 0; round < 18; round++) {
-      if (round === 12) warmedUp = await vmRssKiB(professor);
+      if (round === 12) warmedUp = rssKiB(professor);
       const nbs = await Promise.all(ids.map((id) => notebook({ id, name: 'MEMORIA' })));
       nbs[0].sendBytes(binaryOfSize(2, 16 * MiB + 1));
       nbs[1].sendRaw(windows);
@@ -219,7 +214,7 @@ describe('hostile notebooks', () => {
       await promptAgents(professor);
       await Promise.all(nbs.map((nb) => nb.close()));
     }
-    const end = await vmRssKiB(professor);
+    const end = rssKiB(professor);
     assert.ok(end - before < 128 * 1024, `VmRSS grew by ${end - before} KiB`);
     assert.ok(end - warmedUp < 24 * 1024, `VmRSS grew by ${end - warmedUp} KiB over the last six rounds`);
   });
