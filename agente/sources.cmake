@@ -3,8 +3,8 @@
 # (absolute, through CMAKE_CURRENT_LIST_DIR) to these lists, so each file is named once:
 #   AGENTE_PORTABLE        decisions that build everywhere and need no console link
 #   AGENTE_FRAMES          the frame path: signature, scaler, frame rules
-#   AGENTE_LINKED          the processes' kernels and the capabilities' hooks: they need the
-#                          console link, so only the native build has them for now
+#   AGENTE_LINKED          the processes' kernels and the capabilities' hooks, which need the
+#                          console link: both builds have them (over OpenSSL, or Schannel)
 #   AGENTE_LINUX / AGENTE_WINDOWS   per-OS pieces (the JPEG encoders)
 #   AGENTE_UI_KIT, AGENTE_UI_RASTER the drawing kit, and the stand-in's rasteriser
 #   AGENTE_PLATFORM_*      the platform layer (see platform/sources.cmake)
