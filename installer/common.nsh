@@ -1,7 +1,8 @@
 ; What both installers share: a 64-bit Unicode program that asks for administrator rights, speaks
 ; Portuguese (Spanish or English when the system's language is one of them), installs into
 ; "%ProgramFiles%\Tavelo" and keeps a log of every command it runs beside what it installed.
-; The build passes VERSION, OUT and the paths of the programs it packs.
+; The build passes VERSION, OUT and the paths of the programs it packs; each installer defines
+; INSTALL_LOG, its log's name, before including this file.
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel admin
@@ -12,7 +13,7 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include FileFunc.nsh
 
-!ifndef VERSION | OUT
+!ifndef VERSION | OUT | INSTALL_LOG
   !error "makensis needs -DVERSION=... and -DOUT=... (the Windows build passes them)"
 !endif
 
@@ -23,7 +24,6 @@ ShowUninstDetails show
 BrandingText "Tavelo ${VERSION}"
 
 !define UNINSTALL_ROOT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
-!define INSTALL_LOG "instalacao.log"
 
 !define MUI_ABORTWARNING
 

@@ -4,6 +4,7 @@
 ; account. Reinstalling over an older version keeps the agent's data folder (its identifier and
 ; logs) and takes the package's agente.cfg, the current console's pairing. /S installs silently.
 ; The build passes AGENTE_EXE.
+!define INSTALL_LOG "instalacao-notebook.log"
 !include common.nsh
 !include service.nsh
 
@@ -35,6 +36,8 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+!define SERVICE_SETTINGS `binPath= "\"$INSTDIR\agente.exe\"" start= auto obj= LocalSystem DisplayName= ${SERVICE}`
+
 Section
   SetOutPath "$INSTDIR"
   !insertmacro LOG "Tavelo ${VERSION}: instalacao do notebook a partir de $EXEDIR"
@@ -48,13 +51,18 @@ Section
   WriteRegStr HKLM "${UNINSTALL_ROOT}\${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\agente.exe"'
 
   ; The image path is quoted: "C:\Program Files\..." unquoted would let C:\Program.exe run as SYSTEM.
-  ; An existing service (an older install) is set anew rather than created.
+  ; An existing service (an older install) is set anew; where that cannot be done (Wine's sc has
+  ; no config), it is made anew.
   ClearErrors
   ReadRegStr $0 HKLM "${SERVICE_KEY}" "ImagePath"
-  ${If} ${Errors}
-    !insertmacro RUN `${SC} create ${SERVICE} binPath= "\"$INSTDIR\agente.exe\"" start= auto obj= LocalSystem DisplayName= ${SERVICE}`
+  ${IfNot} ${Errors}
+    !insertmacro RUN `${SC} config ${SERVICE} ${SERVICE_SETTINGS}`
+    ${If} $0 != 0
+      !insertmacro RUN `${SC} delete ${SERVICE}`
+      !insertmacro RUN `${SC} create ${SERVICE} ${SERVICE_SETTINGS}`
+    ${EndIf}
   ${Else}
-    !insertmacro RUN `${SC} config ${SERVICE} binPath= "\"$INSTDIR\agente.exe\"" start= auto obj= LocalSystem DisplayName= ${SERVICE}`
+    !insertmacro RUN `${SC} create ${SERVICE} ${SERVICE_SETTINGS}`
   ${EndIf}
   ${If} $0 != 0
     MessageBox MB_ICONSTOP|MB_OK "$(TXT_SERVICE_FAILED) $INSTDIR\${INSTALL_LOG}" /SD IDOK

@@ -12,27 +12,47 @@ Var PipeInput    ; the text for its standard input; emptied once written
 ; Leaves the program's exit code in $0, or "" when it could not be started or did not end in time.
 Function RunWithInput
   StrCpy $0 ""
+  ; Handed to the System plugin through registers: written into its call text, a double quote
+  ; (in the path, or in the password) would end the string there.
+  Push $R5
+  Push $R6
+  Push $R7
+  StrCpy $R5 $PipeCommand
+  StrCpy $R6 $PipeFolder
+  StrCpy $R7 $PipeInput
+  StrCpy $PipeInput ""
+  Call RunWithInputOf
+  StrCpy $R7 ""
+  Pop $R7
+  Pop $R6
+  Pop $R5
+FunctionEnd
+
+Function RunWithInputOf
   ; SECURITY_ATTRIBUTES (x64): nLength, padding, lpSecurityDescriptor, bInheritHandle, padding.
   System::Call '*(i 24, i 0, p 0, i 1, i 0) p .r2'
   System::Call 'kernel32::CreatePipe(*p .r3, *p .r4, p r2, i 0) i .r5'
+  ; Its output goes nowhere (professor.log has every line): a console program needs handles there.
+  System::Call 'kernel32::CreateFileW(w "NUL", i 0x40000000, i 3, p r2, i 3, i 0, p 0) p .r1'
   System::Free $2
   ${If} $5 == 0
+    System::Call 'kernel32::CloseHandle(p r1)'
     Return
   ${EndIf}
   ; Only the read end is inherited; the writing end stays the installer's.
   System::Call 'kernel32::SetHandleInformation(p r4, i 1, i 0)'
   ; STARTUPINFOW (x64, 104 bytes): STARTF_USESTDHANDLES|STARTF_USESHOWWINDOW, SW_HIDE, the pipe as
   ; standard input; the padding is spelled out so that every field sits at its offset.
-  System::Call '*(i 104, i 0, p 0, p 0, p 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0x101, &i2 0, &i2 0, i 0, p 0, p r3, p 0, p 0) p .r6'
+  System::Call '*(i 104, i 0, p 0, p 0, p 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0, i 0x101, &i2 0, &i2 0, i 0, p 0, p r3, p r1, p r1) p .r6'
   System::Call '*(p 0, p 0, i 0, i 0) p .r7'
   ; CREATE_NO_WINDOW: a console program without a console window.
-  System::Call 'kernel32::CreateProcessW(p 0, w "$PipeCommand", p 0, p 0, i 1, i 0x08000000, p 0, w "$PipeFolder", p r6, p r7) i .r5'
+  System::Call 'kernel32::CreateProcessW(p 0, w R5, p 0, p 0, i 1, i 0x08000000, p 0, w R6, p r6, p r7) i .r5'
   System::Call 'kernel32::CloseHandle(p r3)'
+  System::Call 'kernel32::CloseHandle(p r1)'
   System::Free $6
   ${If} $5 == 0
     System::Call 'kernel32::CloseHandle(p r4)'
     System::Free $7
-    StrCpy $PipeInput ""
     Return
   ${EndIf}
   System::Call '*$7(p .r8, p .r9)'
@@ -40,11 +60,11 @@ Function RunWithInput
   System::Call 'kernel32::CloseHandle(p r9)'
   ; The text as UTF-8, written whole, then the pipe closed: the program reads to its end. The
   ; copy in memory is wiped before it is freed.
-  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w "$PipeInput", i -1, p 0, i 0, p 0, p 0) i .r5'
+  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R7, i -1, p 0, i 0, p 0, p 0) i .r5'
   System::Alloc $5
   Pop $6
-  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w "$PipeInput", i -1, p r6, i r5, p 0, p 0)'
-  StrCpy $PipeInput ""
+  System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R7, i -1, p r6, i r5, p 0, p 0)'
+  StrCpy $R7 ""
   IntOp $5 $5 - 1
   System::Call 'kernel32::WriteFile(p r4, p r6, i r5, *i .r7, p 0)'
   System::Call 'ntdll::RtlZeroMemory(p r6, p r5)'

@@ -6,6 +6,7 @@
 ; "professor.exe -instalar": the shortcuts, the console started and the panel opened.
 ; /S installs silently, taking the password from standard input. The build passes PROFESSOR_EXE,
 ; AGENTE_EXE and NOTEBOOK_SETUP.
+!define INSTALL_LOG "instalacao-professor.log"
 !include common.nsh
 !include nsDialogs.nsh
 !include password_pipe.nsh
@@ -156,7 +157,8 @@ FunctionEnd
 
 ; The program, its shortcuts, the firewall rule and the package's programs go; the console's data
 ; (its identity, which the installed notebooks pin, the password's hash, names, logs, screenshots,
-; deliveries) stays unless the teacher asks otherwise (/REMOVERDADOS when silent).
+; deliveries) stays, with the install log, unless the teacher asks otherwise (/REMOVERDADOS when
+; silent).
 Section "Uninstall"
   ${Do}
     ClearErrors
@@ -175,7 +177,6 @@ Section "Uninstall"
   !insertmacro UN_RUN `${NETSH} advfirewall firewall delete rule name="${FIREWALL_RULE}"`
   Delete "$INSTDIR\${PACKAGE}\agente.exe"
   Delete "$INSTDIR\${PACKAGE}\tavelo-notebook-setup.exe"
-  Delete "$INSTDIR\${INSTALL_LOG}"
   Delete "$INSTDIR\${UNINSTALLER}"
   DeleteRegKey HKLM "${UNINSTALL_ROOT}\${UNINSTALL_KEY}"
 
