@@ -54,7 +54,9 @@ if (!INSIDE) {
     const run = spawnSync('unshare', ['-n', process.execPath, '--test', '--test-reporter=spec', __filename], {
       env: innerEnv(), encoding: 'utf8', timeout: RUN_LIMIT_MS,
     });
-    assert.equal(run.status, 0, `${run.stdout}\n${run.stderr}`);
+    // On failure, the inner run's own summary of what failed, first: a shortened log still shows it.
+    const failed = run.stdout.slice(Math.max(0, run.stdout.indexOf('✖ failing tests')));
+    assert.equal(run.status, 0, `${failed}\n${run.stderr}`);
     assert.match(run.stdout, /uninstaller stops the service/, 'the inner tests ran');
     for (const line of run.stdout.split('\n').filter((l) => /^\s*✔/.test(l))) t.diagnostic(line.trim());
   });
@@ -102,6 +104,13 @@ if (!INSIDE) {
       assert.equal(await runWithInput(path.join(alone, 'tavelo-notebook-setup.exe'), ['/S']), 2);
       assert.ok(!(await exists(path.join(INSTALL_DIR, 'agente.exe'))), 'nothing installed');
       assert.equal(await regValue(SERVICE_KEY, 'ImagePath'), null, 'no service registered');
+    });
+
+    it('the teacher\'s installer ends with an error, and no password stored, when the console refuses the password', { timeout: STEP_MS }, async () => {
+      assert.equal(await runWithInput(setupExe('tavelo-professor-setup.exe'), ['/S'], 'curta\n'), 5);
+      assert.ok(!(await exists(path.join(INSTALL_DIR, 'senha.json'))));
+      assert.match(await read(path.join(INSTALL_DIR, 'professor.log')), /senha: a senha precisa ter pelo menos 6 caracteres/);
+      assert.equal(await regValue(`${UNINSTALL_KEY}\\Tavelo Professor`, 'UninstallString'), null, 'not listed as installed');
     });
 
     it('the teacher\'s installer places the console, its notebook package and the shortcuts, and starts the console', { timeout: STEP_MS }, async () => {
