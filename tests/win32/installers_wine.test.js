@@ -128,6 +128,7 @@ if (!INSIDE) {
       assert.match(opened, /^http:\/\/127\.0\.0\.1:8766\//);
       const uninstall = await regValue(`${UNINSTALL_KEY}\\Tavelo Professor`, 'UninstallString');
       assert.equal(uninstall, `"${INSTALL_DIR_WINDOWS}\\desinstalar-professor.exe"`);
+      assert.equal(await regValue(`${UNINSTALL_KEY}\\Tavelo Professor`, 'DisplayName'), 'Tavelo (professor)', 'in Portuguese');
     });
 
     it('its log shows the firewall rule for TCP 8765 from the school\'s private ranges, and never the password', async () => {
@@ -147,7 +148,9 @@ if (!INSIDE) {
     it('the notebook installer, run from a copy of the package, registers the service and it connects to the console', { timeout: 2 * STEP_MS }, async () => {
       penDrive = path.join(root, 'pendrive', 'pacote-notebooks');
       await fs.cp(path.join(INSTALL_DIR, 'pacote-notebooks'), penDrive, { recursive: true });
-      assert.equal(await runWithInput(path.join(penDrive, 'tavelo-notebook-setup.exe'), ['/S']), 0);
+      assert.equal(await runWithInput(path.join(penDrive, 'tavelo-notebook-setup.exe'), ['/S'], '', 'es_ES.UTF-8'), 0);
+      // reg's output to a pipe is not UTF-8: the accent is left out of the comparison.
+      assert.match(await regValue(`${UNINSTALL_KEY}\\Tavelo Notebook`, 'DisplayName'), /^Tavelo \(port.{1,2}til\)$/, 'in Spanish on a Spanish system');
       assert.equal(await read(path.join(INSTALL_DIR, 'agente.cfg')), await read(path.join(penDrive, 'agente.cfg')));
       assert.equal(await regValue(SERVICE_KEY, 'ImagePath'), `"${INSTALL_DIR_WINDOWS}\\agente.exe"`, 'a quoted image path');
       assert.equal(await regValue(SERVICE_KEY, 'Start'), '0x2', 'automatic start');

@@ -25,11 +25,12 @@ function setupExe(name) {
   return path.join(BUILD, 'installer', name);
 }
 
-// Runs a Windows program of the prefix to its end, `input` on its standard input; resolves its
-// exit code (Wine passes a 64-bit program's on).
-function runWithInput(exe, args, input = '') {
+// Runs a Windows program of the prefix to its end, `input` on its standard input, in the system
+// language `locale` (Wine takes it from LC_ALL); resolves its exit code (Wine passes a 64-bit
+// program's on).
+function runWithInput(exe, args, input = '', locale = 'pt_BR.UTF-8') {
   return new Promise((resolve, reject) => {
-    const child = spawn(WINE, [exe, ...args], { env: wineEnv(), stdio: ['pipe', 'ignore', 'ignore'] });
+    const child = spawn(WINE, [exe, ...args], { env: { ...wineEnv(), LC_ALL: locale }, stdio: ['pipe', 'ignore', 'ignore'] });
     const timer = setTimeout(() => child.kill('SIGKILL'), RUN_MS);
     child.on('error', reject);
     child.on('close', (code) => { clearTimeout(timer); resolve(code); });
