@@ -46,6 +46,9 @@ Section
   ${EndIf}
   File "${AGENTE_EXE}"
   CopyFiles /SILENT "$EXEDIR\agente.cfg" "$INSTDIR\agente.cfg"
+  ; It holds the pairing token: only the system and administrators read it, from the start (the
+  ; service tightens it too, but only once it runs).
+  !insertmacro RUN `${ICACLS} "$INSTDIR\agente.cfg" /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F`
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   !insertmacro WRITE_UNINSTALL_ENTRY "${UNINSTALL_KEY}" "$(TXT_NOTEBOOK_NAME)" "${UNINSTALLER}"
   WriteRegStr HKLM "${UNINSTALL_ROOT}\${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\agente.exe"'

@@ -97,6 +97,12 @@ if (!INSIDE) {
       await fs.rm(root, { recursive: true, force: true });
     });
 
+    it('both installers ask Windows for administrator rights', async () => {
+      for (const name of ['tavelo-professor-setup.exe', 'tavelo-notebook-setup.exe']) {
+        assert.ok((await fs.readFile(setupExe(name))).includes('level="requireAdministrator"'), `${name}'s manifest`);
+      }
+    });
+
     it('the notebook installer refuses to install without an agente.cfg beside it', { timeout: STEP_MS }, async () => {
       const alone = path.join(root, 'sem-cfg');
       await fs.mkdir(alone);
@@ -169,6 +175,8 @@ if (!INSIDE) {
       const commands = loggedCommands(await installLog('notebook'));
       const sc = '"C:\\windows\\system32\\sc.exe"';
       assert.ok(commands.includes(`${sc} create Orbela binPath= "\\"${INSTALL_DIR_WINDOWS}\\agente.exe\\"" start= auto obj= LocalSystem DisplayName= Orbela`), commands.join('\n'));
+      assert.ok(commands.includes(`"C:\\windows\\system32\\icacls.exe" "${INSTALL_DIR_WINDOWS}\\agente.cfg" /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F`),
+        'the token\'s file readable by the system and administrators only');
       assert.ok(commands.includes(`${sc} failure Orbela reset= 86400 actions= restart/5000/restart/5000/restart/60000`), commands.join('\n'));
       assert.equal(commands.at(-1), `${sc} start Orbela`);
     });
@@ -214,6 +222,16 @@ if (!INSIDE) {
       const commands = loggedCommands(await installLog('professor'));
       assert.ok(commands.at(-1).endsWith(`advfirewall firewall delete rule name="${FIREWALL_RULE}"`), commands.join('\n'));
       assert.equal(await regValue(`${UNINSTALL_KEY}\\Tavelo Professor`, 'UninstallString'), null);
+    });
+
+    it('asked to, the teacher\'s uninstaller removes the console\'s data as well', { timeout: 2 * STEP_MS }, async () => {
+      assert.equal(await runWithInput(setupExe('tavelo-professor-setup.exe'), ['/S']), 0, 'reinstalled, keeping the stored password');
+      assert.ok(await exists(path.join(INSTALL_DIR, 'senha.json')));
+      assert.ok((await fs.readFile(path.join(INSTALL_DIR, 'desinstalar-professor.exe'))).includes('level="requireAdministrator"'),
+        'the uninstaller asks for administrator rights too');
+      await stopWine();
+      assert.equal(await runWithInput(path.join(INSTALL_DIR, 'desinstalar-professor.exe'), ['/S', '/REMOVERDADOS']), 0);
+      await gone(INSTALL_DIR, 'the whole folder removed');
     });
   });
 }
