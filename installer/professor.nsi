@@ -90,25 +90,31 @@ Function PasswordPageLeave
   ${EndIf}
 FunctionEnd
 
-; An older console still running holds its program open (SetOverwrite try: an error, no dialog).
+; An older console still running holds its program open: it is closed first (the teacher's
+; choice), since replacing the program under it would fail half-way.
 Function ReplaceConsole
   ${Do}
+    ${IfNot} ${FileExists} "$INSTDIR\professor.exe"
+      ${Break}
+    ${EndIf}
     ClearErrors
-    File "${PROFESSOR_EXE}"
+    FileOpen $0 "$INSTDIR\professor.exe" a
     ${IfNot} ${Errors}
+      FileClose $0
       ${Break}
     ${EndIf}
     MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "$(TXT_CLOSE_CONSOLE)" /SD IDCANCEL IDRETRY again
+    !insertmacro LOG "professor.exe em uso: feche o Tavelo e instale de novo"
     SetErrorLevel 4
     Abort
     again:
   ${Loop}
+  File "${PROFESSOR_EXE}"
 FunctionEnd
 
 Section
   SetOutPath "$INSTDIR"
   !insertmacro LOG "Tavelo ${VERSION}: instalacao do professor"
-  SetOverwrite try
   Call ReplaceConsole
   ; The console keeps its data beside its program and is started by the teacher without
   ; administrator rights: the account installing it (the teacher's) may write in its folder.

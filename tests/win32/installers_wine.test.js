@@ -151,6 +151,14 @@ if (!INSIDE) {
       for (const text of [log, await read(path.join(INSTALL_DIR, 'professor.log'))]) assert.ok(!text.includes('da" escola'), 'no password');
     });
 
+    it('a reinstall while the console runs ends with an error and leaves it running', { timeout: STEP_MS }, async () => {
+      const program = await fs.stat(path.join(INSTALL_DIR, 'professor.exe'));
+      assert.equal(await runWithInput(setupExe('tavelo-professor-setup.exe'), ['/S']), 4);
+      assert.match(await installLog('professor'), /professor\.exe em uso: feche o Tavelo e instale de novo/);
+      assert.equal((await fs.stat(path.join(INSTALL_DIR, 'professor.exe'))).mtimeMs, program.mtimeMs, 'not replaced');
+      assert.equal((await fetch('http://127.0.0.1:8766/api/agents')).status, 403, 'the console still answers (without its key)');
+    });
+
     it('the notebook installer, run from a copy of the package, registers the service and it connects to the console', { timeout: 2 * STEP_MS }, async () => {
       penDrive = path.join(root, 'pendrive', 'pacote-notebooks');
       await fs.cp(path.join(INSTALL_DIR, 'pacote-notebooks'), penDrive, { recursive: true });
