@@ -192,8 +192,13 @@ Section "Uninstall"
   ${If} ${Errors}
     MessageBox MB_ICONQUESTION|MB_YESNO|MB_DEFBUTTON2 "$(TXT_REMOVE_DATA)" /SD IDNO IDNO keep
   ${EndIf}
-  RMDir /r "$INSTDIR"
-  Return
+  ; A whole folder is removed only when it is the program's own (an install given /D=C:\ or a
+  ; shared folder must never take its neighbours along).
+  ${GetFileName} "$INSTDIR" $1
+  ${If} $1 == "Tavelo"
+    RMDir /r "$INSTDIR"
+    Return
+  ${EndIf}
   keep:
   RMDir "$INSTDIR\${PACKAGE}"
   RMDir "$INSTDIR"
