@@ -62,6 +62,6 @@ async function regValue(key, name) {
 }
 
 module.exports = {
-  INSTALL_DIR, INSTALL_DIR_WINDOWS, SHORTCUTS, UNDO_DATA_DIR, SERVICE_DATA_DIR, WINE_USER,
+  INSTALL_DIR, INSTALL_DIR_WINDOWS, SHORTCUTS, UNDO_DATA_DIR, SERVICE_DATA_DIR,
   setupExe, runWithInput, installLog, loggedCommands, regValue,
 };
