@@ -131,12 +131,12 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
 }
 
 TEST(PanelPage, AFurtherPageIsAssembledOnceWithItsOwnPolicy) {
-  const auto help = assembledPage("ajuda.html");
+  const auto help = assembledPage("help_page/ajuda.html");
   auto res = help({});
   ASSERT_TRUE(res.body);
   EXPECT_EQ(res.contentType, "text/html; charset=utf-8");
   EXPECT_EQ(res.body->find("<!--#inline"), std::string::npos);
-  EXPECT_NE(res.body->find(*web::file("ajuda.js")), std::string::npos);
+  EXPECT_NE(res.body->find(*web::file("help_page/ajuda.js")), std::string::npos);
   EXPECT_NE(res.body->find(*web::file("panel.css")), std::string::npos) << "the panel's theme";
   EXPECT_EQ(help({}).body.get(), res.body.get());
   ASSERT_EQ(res.headers.size(), 1u);

@@ -72,13 +72,18 @@ describe('panel safety', { timeout: 120000 }, () => {
       '&lt;a href=&#39;x&#39; title=&quot;y&quot;&gt;&amp;&lt;/a&gt;');
   });
 
-  it('offers the globals later scripts build on', async () => {
-    const missing = await page.evaluate(() => [
-      '$', 'esc', 'ico', 'sleep', 'store', 'toast', 'ask', 'askText', 'confirmBox', 'showResults', 'api', 'run', 'cmd',
-      'targetIds', 'updateAlvo', 'agentById', 'nameOf', 'agents', 'selected', 'refresh', 'DEMO', 'TABS', 'TOOLS', 'SHORT',
-      'GROUP_LABEL', 'PROT_ITEMS', 'PROT_NAMES', 'PROT_DEFAULT',
-    ].filter((name) => { try { return eval(`typeof ${name}`) === 'undefined'; } catch { return true; } }));
-    assert.deepEqual(missing, []);
+  it('offers the globals later scripts build on, and keeps each capability\'s own names in its scope', async () => {
+    const globals = await page.evaluate(() => {
+      const defined = (name) => { try { return eval(`typeof ${name}`) !== 'undefined'; } catch { return false; } };
+      const shell = ['$', 'esc', 'ico', 'sleep', 'store', 'toast', 'ask', 'askText', 'confirmBox', 'showResults', 'api', 'run',
+        'cmd', 'targetIds', 'updateAlvo', 'agentById', 'nameOf', 'agents', 'selected', 'refresh', 'DEMO', 'LAYOUT', 'TOOLS',
+        'SHORT', 'registerTool', 'registerBadge', 'registerCardTag', 'registerCardPiece', 'registerAnnouncement',
+        'registerSortKey', 'registerFilter', 'registerChip', 'registerBar', 'registerLayer', 'registerStartup', 'registerDemo',
+        'lend', 'borrow'];
+      const owned = ['button', 'field', 'share', 'current', 'PROT_ITEMS', 'toggleBlock', 'attendHelp', 'openLive', 'activityDialog'];
+      return { missing: shell.filter((name) => !defined(name)), leaked: owned.filter(defined) };
+    });
+    assert.deepEqual(globals, { missing: [], leaked: [] });
   });
 
   it('previews twelve invented notebooks with "#demo" without asking the console anything', async () => {

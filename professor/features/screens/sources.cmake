@@ -9,6 +9,7 @@ professor_page_scripts(
   ${CMAKE_CURRENT_LIST_DIR}/web/screenshots.js
   ${CMAKE_CURRENT_LIST_DIR}/web/recording.js
   ${CMAKE_CURRENT_LIST_DIR}/web/live_view.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/card_frame.js
 )
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/offline_frames_test.cpp

@@ -42,6 +42,28 @@ class PanelRoom {
     page.on('pageerror', (err) => this.pageErrors.push(err.message));
   }
 
+  // What most test files start with: the room, its fake notebooks (names, or [name, options]),
+  // `beforeOpen(notebooks)` (listeners that must see everything from the start), the panel opened
+  // and showing the notebooks in `order` (the given order unless told), and `tab` chosen.
+  static async start({ notebooks = [], beforeOpen = () => {}, order = null, tab = null, hash = '', ...options } = {}) {
+    const room = await PanelRoom.open(options);
+    try {
+      const connected = [];
+      for (const entry of notebooks) {
+        const [name, nbOptions] = Array.isArray(entry) ? entry : [entry, {}];
+        connected.push(await room.notebook(name, nbOptions));
+      }
+      await beforeOpen(connected);
+      await room.openPanel(hash);
+      await room.waitForOrder(order ?? notebooks.map((entry) => (Array.isArray(entry) ? entry[0] : entry)));
+      if (tab) await room.page.getByRole('tab', { name: tab }).click();
+      return { room, page: room.page, notebooks: connected };
+    } catch (err) {
+      await room.close().catch(() => {});
+      throw err;
+    }
+  }
+
   static async open({ seed, env, browserArgs = [] } = {}) {
     const professor = await Professor.launch({ seed, env });
     let browser;
