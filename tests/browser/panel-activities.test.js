@@ -16,13 +16,9 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
   let commands;
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-TURMA');
-    commands = recordCommands(nb);
-    await room.openPanel();
-    await room.waitForOrder(['PC-TURMA']);
-    await page.getByRole('tab', { name: 'Turma' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-TURMA'], tab: 'Turma', beforeOpen: ([turma]) => { commands = recordCommands(turma); },
+    }));
   });
 
   after(async () => {

@@ -19,13 +19,10 @@ describe('panel exam mode', { timeout: 120000 }, () => {
   let commands;
 
   before(async () => {
-    room = await PanelRoom.open({ seed });
-    page = room.page;
-    nb = await room.notebook('PC-PROVA');
-    commands = recordCommands(nb);
-    await room.openPanel();
-    await room.waitForOrder(['PC-PROVA', 'PC-DESLIGADO']);
-    await page.getByRole('tab', { name: 'Bloquear sites' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      seed, notebooks: ['PC-PROVA'], order: ['PC-PROVA', 'PC-DESLIGADO'], tab: 'Bloquear sites',
+      beforeOpen: ([prova]) => { commands = recordCommands(prova); },
+    }));
   });
 
   after(async () => {

@@ -4,30 +4,23 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { answerExec } = require('./lib/notebook-commands');
 
 describe('panel remote command', { timeout: 120000 }, () => {
   let room;
   let page;
   const commands = [];
 
-  // A notebook that answers every command after a moment, as a real one would.
-  function answering(nb, answer) {
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t !== 'cmd' || msg.c !== 'exec') return;
-      commands.push({ id: nb.id, text: msg.text });
-      setTimeout(() => nb.send({ t: 'execout', k: msg.k, ...answer }), 300);
-    });
-  }
+  const answering = (nb, answer) => answerExec(nb, answer, { onAsked: (msg) => commands.push({ id: nb.id, text: msg.text }) });
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    answering(await room.notebook('PC-EXEC-1'), { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
-    answering(await room.notebook('PC-EXEC-2'), { d: 2 });
-    await room.openPanel();
-    await room.waitForOrder(['PC-EXEC-1', 'PC-EXEC-2']);
-    await page.getByRole('tab', { name: 'Sistema' }).click();
+    ({ room, page } = await PanelRoom.start({
+      notebooks: ['PC-EXEC-1', 'PC-EXEC-2'], tab: 'Sistema',
+      beforeOpen: ([one, two]) => {
+        answering(one, { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
+        answering(two, { d: 2 });
+      },
+    }));
   });
 
   after(async () => {

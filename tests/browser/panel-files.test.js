@@ -13,15 +13,12 @@ describe('panel files', { timeout: 120000 }, () => {
   const received = [];
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-ARQUIVOS');
-    nb.ws.on('message', (data, isBinary) => {
-      received.push(isBinary ? { chunk: data.length - 1 } : JSON.parse(data.toString('utf8')));
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-ARQUIVOS']);
-    await page.getByRole('tab', { name: 'Arquivos' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-ARQUIVOS'], tab: 'Arquivos',
+      beforeOpen: ([arquivos]) => arquivos.ws.on('message', (data, isBinary) => {
+        received.push(isBinary ? { chunk: data.length - 1 } : JSON.parse(data.toString('utf8')));
+      }),
+    }));
   });
 
   after(async () => {

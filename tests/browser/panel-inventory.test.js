@@ -17,18 +17,18 @@ describe('panel inventory', { timeout: 120000 }, () => {
   let commands;
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-INV');
-    commands = recordCommands(nb);
-    // The console takes a notebook's inventory only when it asked for it.
-    await postJson(room.professor, '/api/inventario', { ids: [nb.id] });
-    nb.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
-      bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
-    await room.openPanel();
-    await room.waitForOrder(['PC-INV']);
-    await page.getByRole('tab', { name: 'Manutenção' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-INV'], tab: 'Manutenção', beforeOpen: ([inv], opened) => reportInventory(inv, opened.professor),
+    }));
   });
+
+  // The console takes a notebook's inventory only when it asked for it.
+  async function reportInventory(inv, professor) {
+    commands = recordCommands(inv);
+    await postJson(professor, '/api/inventario', { ids: [inv.id] });
+    inv.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
+      bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
+  }
 
   after(async () => {
     await room?.close();

@@ -13,12 +13,9 @@ describe('panel live view', { timeout: 120000 }, () => {
   let other;
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('LIVE-1', { frames: true, hue: 30 });
-    other = await room.notebook('LIVE-2', { frames: true, hue: 90 });
-    await room.openPanel();
-    await room.waitForOrder(['LIVE-1', 'LIVE-2']);
+    ({ room, page, notebooks: [nb, other] } = await PanelRoom.start({
+      notebooks: [['LIVE-1', { frames: true, hue: 30 }], ['LIVE-2', { frames: true, hue: 90 }]],
+    }));
   });
 
   after(async () => {

@@ -19,13 +19,10 @@ describe('panel projection of a student screen', { timeout: 120000 }, () => {
   let commands;
 
   before(async () => {
-    room = await PanelRoom.open({ browserArgs: FAKE_CAPTURE });
-    page = room.page;
-    shown = await room.notebook('PC-MOSTRA', { frames: true });
-    audience = await room.notebook('PC-TURMA');
-    commands = recordCommands(audience);
-    await room.openPanel();
-    await room.waitForOrder(['PC-MOSTRA', 'PC-TURMA']);
+    ({ room, page, notebooks: [shown, audience] } = await PanelRoom.start({
+      browserArgs: FAKE_CAPTURE, notebooks: [['PC-MOSTRA', { frames: true }], 'PC-TURMA'],
+      beforeOpen: ([, turma]) => { commands = recordCommands(turma); },
+    }));
   });
 
   after(async () => {

@@ -5,6 +5,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel protections', { timeout: 120000 }, () => {
@@ -14,15 +15,10 @@ describe('panel protections', { timeout: 120000 }, () => {
   const commands = [];
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-TRAVAS');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && ['policy', 'polrelease', 'usbrelease'].includes(msg.c)) commands.push(msg);
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-TRAVAS']);
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-TRAVAS'],
+      beforeOpen: ([travas]) => onCommands(travas, (msg) => commands.push(msg), ['policy', 'polrelease', 'usbrelease']),
+    }));
     await room.card(nb).locator('.pick input').check();
     await page.getByRole('tab', { name: 'Proteção' }).click();
   });

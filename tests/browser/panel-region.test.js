@@ -5,6 +5,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { answerExec } = require('./lib/notebook-commands');
 
 // The script inside "powershell ... -EncodedCommand <Base64 of UTF-16LE>".
 function decodedScript(commandLine) {
@@ -22,23 +23,16 @@ describe('panel region', { timeout: 120000 }, () => {
   let page;
   const scripts = [];
 
-  function answering(nb, answer) {
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t !== 'cmd' || msg.c !== 'exec') return;
-      scripts.push(decodedScript(msg.text));
-      setTimeout(() => nb.send({ t: 'execout', k: msg.k, ...answer }), 200);
-    });
-  }
+  const answering = (nb, answer) => answerExec(nb, answer, { delayMs: 200, onAsked: (msg) => scripts.push(decodedScript(msg.text)) });
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    answering(await room.notebook('PC-FUSO-1'), { text: 'ok\r\n' });
-    answering(await room.notebook('PC-FUSO-2'), { text: 'Set-TimeZone: acesso negado', d: 1 });
-    await room.openPanel();
-    await room.waitForOrder(['PC-FUSO-1', 'PC-FUSO-2']);
-    await page.getByRole('tab', { name: 'Sistema' }).click();
+    ({ room, page } = await PanelRoom.start({
+      notebooks: ['PC-FUSO-1', 'PC-FUSO-2'], tab: 'Sistema',
+      beforeOpen: ([one, two]) => {
+        answering(one, { text: 'ok\r\n' });
+        answering(two, { text: 'Set-TimeZone: acesso negado', d: 1 });
+      },
+    }));
   });
 
   after(async () => {

@@ -4,6 +4,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil, sleep } = require('../it/lib/wait');
 
 const HOST = '<img src=x onerror="window.hacked=\'host\'">';
@@ -17,16 +18,10 @@ describe('panel safety', { timeout: 120000 }, () => {
   let nb;
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook(HOST, { hello: { user: USER }, frames: true });
-    nb.ws.on('message', (data, isBinary) => {
-      if (isBinary) return;
-      const msg = JSON.parse(data.toString('utf8'));
-      if (msg.t === 'cmd' && msg.c === 'windows') nb.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] });
-    });
-    await room.openPanel();
-    await room.waitForOrder([HOST]);
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: [[HOST, { hello: { user: USER }, frames: true }]],
+      beforeOpen: ([evil]) => onCommands(evil, () => evil.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] }), ['windows']),
+    }));
   });
 
   after(async () => {

@@ -18,13 +18,9 @@ describe('panel schedules', { timeout: 120000 }, () => {
   let nb;
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    await page.clock.setFixedTime(NOW);
-    nb = await room.notebook('PC-AGENDA');
-    await room.openPanel();
-    await room.waitForOrder(['PC-AGENDA']);
-    await page.getByRole('tab', { name: 'Agenda' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-AGENDA'], tab: 'Agenda', beforeOpen: (notebooks, opened) => opened.page.clock.setFixedTime(NOW),
+    }));
   });
 
   after(async () => {

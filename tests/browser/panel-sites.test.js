@@ -4,6 +4,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel site blocking', { timeout: 120000 }, () => {
@@ -13,16 +14,10 @@ describe('panel site blocking', { timeout: 120000 }, () => {
   const texts = [];
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-SITES');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && msg.c === 'sites') texts.push(msg.text ?? '');
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-SITES']);
-    await page.getByRole('tab', { name: 'Bloquear sites' }).click();
+    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
+      notebooks: ['PC-SITES'], tab: 'Bloquear sites',
+      beforeOpen: ([sites]) => onCommands(sites, (msg) => texts.push(msg.text ?? ''), ['sites']),
+    }));
   });
 
   after(async () => {

@@ -56,11 +56,10 @@ describe('panel toolbar and menus', { timeout: 120000 }, () => {
   const nb = {};
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    for (const name of ['PC-1', 'PC-2', 'PC-3']) nb[name] = await room.notebook(name);
-    await room.openPanel();
-    await room.waitForOrder(['PC-1', 'PC-2', 'PC-3']);
+    const names = ['PC-1', 'PC-2', 'PC-3'];
+    let notebooks;
+    ({ room, page, notebooks } = await PanelRoom.start({ notebooks: names }));
+    names.forEach((name, i) => { nb[name] = notebooks[i]; });
   });
 
   after(async () => {

@@ -5,6 +5,7 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { PanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 // A 2x2 uncompressed 24-bit picture, which the browser can show.
@@ -29,15 +30,9 @@ describe('panel volume limit and wallpaper', { timeout: 120000 }, () => {
   const pushes = [];
 
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    const nb = await room.notebook('PC-SOM');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && ['volmax', 'wallpaper'].includes(msg.c)) pushes.push(msg);
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-SOM']);
+    ({ room, page } = await PanelRoom.start({
+      notebooks: ['PC-SOM'], beforeOpen: ([som]) => onCommands(som, (msg) => pushes.push(msg), ['volmax', 'wallpaper']),
+    }));
   });
 
   after(async () => {

@@ -43,7 +43,7 @@ class PanelRoom {
   }
 
   // What most test files start with: the room, its fake notebooks (names, or [name, options]),
-  // `beforeOpen(notebooks)` (listeners that must see everything from the start), the panel opened
+  // `beforeOpen(notebooks, room)` (listeners that must see everything from the start), the panel opened
   // and showing the notebooks in `order` (the given order unless told), and `tab` chosen.
   static async start({ notebooks = [], beforeOpen = () => {}, order = null, tab = null, hash = '', ...options } = {}) {
     const room = await PanelRoom.open(options);
@@ -53,7 +53,7 @@ class PanelRoom {
         const [name, nbOptions] = Array.isArray(entry) ? entry : [entry, {}];
         connected.push(await room.notebook(name, nbOptions));
       }
-      await beforeOpen(connected);
+      await beforeOpen(connected, room);
       await room.openPanel(hash);
       await room.waitForOrder(order ?? notebooks.map((entry) => (Array.isArray(entry) ? entry[0] : entry)));
       if (tab) await room.page.getByRole('tab', { name: tab }).click();
