@@ -1,9 +1,9 @@
 'use strict';
 // The "Executar comando" tool: it asks the command line, confirms it, sends it to the target and
 // shows each notebook's answer (outside text as text) once all have answered.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { answerExec } = require('./lib/notebook-commands');
 
 describe('panel remote command', { timeout: 120000 }, () => {
@@ -13,19 +13,13 @@ describe('panel remote command', { timeout: 120000 }, () => {
 
   const answering = (nb, answer) => answerExec(nb, answer, { onAsked: (msg) => commands.push({ id: nb.id, text: msg.text }) });
 
-  before(async () => {
-    ({ room, page } = await PanelRoom.start({
-      notebooks: ['PC-EXEC-1', 'PC-EXEC-2'], tab: 'Sistema',
-      beforeOpen: ([one, two]) => {
-        answering(one, { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
-        answering(two, { d: 2 });
-      },
-    }));
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-EXEC-1', 'PC-EXEC-2'], tab: 'Sistema',
+    beforeOpen: ([one, two]) => {
+      answering(one, { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
+      answering(two, { d: 2 });
+    },
+  }, (started) => ({ room, page } = started));
 
   it('sends nothing when the teacher cancels the confirmation', async () => {
     await page.click('#t_exec');

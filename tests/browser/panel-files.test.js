@@ -1,9 +1,9 @@
 'use strict';
 // The "Arquivos" tab: sending a file asks first with its name, size and count and then reaches
 // the notebook; a delivery is announced with a link to the deliveries list, whose links download.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel files', { timeout: 120000 }, () => {
@@ -12,18 +12,12 @@ describe('panel files', { timeout: 120000 }, () => {
   let nb;
   const received = [];
 
-  before(async () => {
-    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
-      notebooks: ['PC-ARQUIVOS'], tab: 'Arquivos',
-      beforeOpen: ([arquivos]) => arquivos.ws.on('message', (data, isBinary) => {
-        received.push(isBinary ? { chunk: data.length - 1 } : JSON.parse(data.toString('utf8')));
-      }),
-    }));
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-ARQUIVOS'], tab: 'Arquivos',
+    beforeOpen: ([arquivos]) => arquivos.ws.on('message', (data, isBinary) => {
+      received.push(isBinary ? { chunk: data.length - 1 } : JSON.parse(data.toString('utf8')));
+    }),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   it('confirms the file with its size and count, then sends it to the target', async () => {
     const chooser = page.waitForEvent('filechooser');

@@ -2,10 +2,10 @@
 // "Inventário" against the real console with a fake notebook: the table shows the reported facts
 // as text, a row's count opens its programs, the spreadsheets keep formulas inert, and "Atualizar
 // agora" asks the target.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { postJson } = require('../it/lib/panel-api');
 const { XSS, recordCommands, noScriptRan } = require('./lib/notebook-commands');
@@ -16,11 +16,9 @@ describe('panel inventory', { timeout: 120000 }, () => {
   let nb;
   let commands;
 
-  before(async () => {
-    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
-      notebooks: ['PC-INV'], tab: 'Manutenção', beforeOpen: ([inv], opened) => reportInventory(inv, opened.professor),
-    }));
-  });
+  usePanelRoom({
+    notebooks: ['PC-INV'], tab: 'Manutenção', beforeOpen: ([inv], opened) => reportInventory(inv, opened.professor),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   // The console takes a notebook's inventory only when it asked for it.
   async function reportInventory(inv, professor) {
@@ -29,10 +27,6 @@ describe('panel inventory', { timeout: 120000 }, () => {
     inv.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
       bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
   }
-
-  after(async () => {
-    await room?.close();
-  });
 
   const dialog = (id) => page.locator(`.dialog[data-activity="${id}"]`);
 

@@ -2,9 +2,9 @@
 // The "Proteção" tab: the editor shows the notebooks' default until the teacher chooses and saves
 // the checked items for every notebook; the release asks the minutes and names the duration; the
 // pen-drive release is refused while USB is not locked; the card's tag follows the report.
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
@@ -14,17 +14,14 @@ describe('panel protections', { timeout: 120000 }, () => {
   let nb;
   const commands = [];
 
+  usePanelRoom({
+    notebooks: ['PC-TRAVAS'],
+    beforeOpen: ([travas]) => onCommands(travas, (msg) => commands.push(msg), ['policy', 'polrelease', 'usbrelease']),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
+
   before(async () => {
-    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
-      notebooks: ['PC-TRAVAS'],
-      beforeOpen: ([travas]) => onCommands(travas, (msg) => commands.push(msg), ['policy', 'polrelease', 'usbrelease']),
-    }));
     await room.card(nb).locator('.pick input').check();
     await page.getByRole('tab', { name: 'Proteção' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
   });
 
   const stored = async () => JSON.parse((await room.professor.http('GET', '/api/protecao')).body);

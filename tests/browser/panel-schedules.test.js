@@ -3,9 +3,9 @@
 // the editor builds routines from a suggestion or by hand, for the room or the ticked notebooks,
 // expands "{min}", drops steps already past and refuses what cannot run; the list shows each
 // routine's timing and next run, skips today and deletes.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { postJson } = require('../it/lib/panel-api');
 
 // 10:00 in the browser's time zone (São Paulo, UTC-3 all year).
@@ -17,15 +17,9 @@ describe('panel schedules', { timeout: 120000 }, () => {
   let page;
   let nb;
 
-  before(async () => {
-    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
-      notebooks: ['PC-AGENDA'], tab: 'Agenda', beforeOpen: (notebooks, opened) => opened.page.clock.setFixedTime(NOW),
-    }));
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-AGENDA'], tab: 'Agenda', beforeOpen: (notebooks, opened) => opened.page.clock.setFixedTime(NOW),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const stored = async () => JSON.parse((await room.professor.http('GET', '/api/agenda')).body);
   const setStored = async (list) => assert.equal((await postJson(room.professor, '/api/agenda', { list })).body, 'ok');

@@ -2,9 +2,9 @@
 // The toolbar and the right-click menu in Chromium: every tool readable in both themes, the icon
 // set complete and loud about a name it lacks, the target pill during a card's action, and the
 // actions menu anywhere below the toolbar.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 
 // Every tool of every tab: its label and icon, and the contrast of each against the button's own
 // background (4.5 for the small label text, 3 for the icon's strokes).
@@ -54,16 +54,11 @@ describe('panel toolbar and menus', { timeout: 120000 }, () => {
   let room;
   let page;
   const nb = {};
+  const names = ['PC-1', 'PC-2', 'PC-3'];
 
-  before(async () => {
-    const names = ['PC-1', 'PC-2', 'PC-3'];
-    let notebooks;
-    ({ room, page, notebooks } = await PanelRoom.start({ notebooks: names }));
-    names.forEach((name, i) => { nb[name] = notebooks[i]; });
-  });
-
-  after(async () => {
-    await room?.close(); // fails on any error the page raised
+  usePanelRoom({ notebooks: names }, (started) => {
+    ({ room, page } = started);
+    names.forEach((name, i) => { nb[name] = started.notebooks[i]; });
   });
 
   for (const theme of ['light', 'dark']) {

@@ -2,9 +2,9 @@
 // The room-wide settings of the "Som" and "Sistema" tabs: the volume limit's dialog and the chip
 // that shows it, and the wallpaper dialog with its preview, upload, size refusal and way back to
 // the default.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
@@ -29,15 +29,9 @@ describe('panel volume limit and wallpaper', { timeout: 120000 }, () => {
   let page;
   const pushes = [];
 
-  before(async () => {
-    ({ room, page } = await PanelRoom.start({
-      notebooks: ['PC-SOM'], beforeOpen: ([som]) => onCommands(som, (msg) => pushes.push(msg), ['volmax', 'wallpaper']),
-    }));
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-SOM'], beforeOpen: ([som]) => onCommands(som, (msg) => pushes.push(msg), ['volmax', 'wallpaper']),
+  }, (started) => ({ room, page } = started));
 
   const toastSaying = (text) => page.locator('.toast', { hasText: text }).last().waitFor();
   const stored = async (urlPath) => JSON.parse((await room.professor.http('GET', urlPath)).body);

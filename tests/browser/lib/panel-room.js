@@ -1,5 +1,6 @@
 'use strict';
 // A real console with fake notebooks, and Chromium showing its panel.
+const { before, after } = require('node:test');
 const { Professor } = require('../../it/lib/professor');
 const { connectNotebook } = require('../../it/lib/panel-api');
 const { Browser } = require('./browser');
@@ -127,4 +128,17 @@ class PanelRoom {
   }
 }
 
-module.exports = { PanelRoom, makeJpeg };
+// The room of a whole test file: started before its tests (see PanelRoom.start), `ready` given what
+// started, and closed after them, failing the file on any error the page raised.
+function usePanelRoom(options, ready) {
+  let started = null;
+  before(async () => {
+    started = await PanelRoom.start(options);
+    ready(started);
+  });
+  after(async () => {
+    await started?.room.close();
+  });
+}
+
+module.exports = { PanelRoom, usePanelRoom, makeJpeg };
