@@ -130,6 +130,14 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
   EXPECT_NE(res.headers[0].second.find("default-src 'self'"), std::string::npos);
 }
 
+TEST(PanelPage, CapabilitiesFilesCarryTheirFolderSoNoTwoCollide) {
+  EXPECT_TRUE(web::file("block/block.js"));
+  EXPECT_TRUE(web::file("help_page/ajuda.html"));
+  EXPECT_TRUE(web::file("features/layout.js"));
+  EXPECT_FALSE(web::file("block.js")) << "only the page shell's files go by their bare names";
+  EXPECT_TRUE(web::file("cards.js"));
+}
+
 TEST(PanelPage, AFurtherPageIsAssembledOnceWithItsOwnPolicy) {
   const auto help = assembledPage("help_page/ajuda.html");
   auto res = help({});

@@ -4,9 +4,10 @@
 const cards = new Map(); // identifier -> card parts and the keys of what they show
 
 // What capabilities add to every card. A piece is built once per card by `build(id)`, which
-// returns { node, update(view, now, root) }: 'screen' pieces lie under the tick box and the
-// badges, 'thumb' pieces over them, 'footer' pieces under the name and the tags.
-const CARD_PIECES = { screen: [], thumb: [], footer: [] };
+// returns { node, update(view, now, root) } (update when it changes with the notebook): 'screen' pieces lie under the tick box and the
+// badges, 'thumb' pieces over them, 'name' pieces after the name, 'footer' pieces under the name
+// and the tags.
+const CARD_PIECES = { screen: [], thumb: [], name: [], footer: [] };
 let cardOpener = () => {};  // what a click on the card's screen does
 const CARD_TITLES = [];     // each gives { name, sub } for a card, or a false value
 
@@ -38,12 +39,8 @@ function createCard(id) {
   };
   const thumb = el('div', { class: 'thumb', onclick: () => cardOpener(id) },
     ...nodes('screen'), el('label', { class: 'pick', onclick: (e) => e.stopPropagation() }, pick), card.badges, ...nodes('thumb'));
-  const rename = el('button', {
-    class: 'rename', type: 'button', 'aria-label': 'Renomear', 'data-tip': 'Renomear|O nome que o painel mostra para este notebook.',
-    onclick: () => renameAgent(id),
-  }, icoEl('pencil'));
   card.root = el('article', { class: 'card', 'data-id': id }, thumb,
-    el('div', { class: 'info' }, el('div', { class: 'name-line' }, el('span', { class: 'dot' }), card.name, rename), card.sub, card.tags),
+    el('div', { class: 'info' }, el('div', { class: 'name-line' }, el('span', { class: 'dot' }), card.name, ...nodes('name')), card.sub, card.tags),
     ...nodes('footer'));
   card.root.addEventListener('contextmenu', (e) => {
     e.preventDefault();
@@ -63,7 +60,7 @@ function updateCard(card, v, now) {
   setClass(card.root, 'offline', !v.online);
   setClass(card.root, 'selected', selected.has(v.id));
   if (card.pick.checked !== selected.has(v.id)) card.pick.checked = selected.has(v.id);
-  for (const piece of card.pieces) piece.update(v, now, card.root);
+  for (const piece of card.pieces) piece.update?.(v, now, card.root);
   renderParts(card, 'badges', card.badges, badgesOf(v), badgeEl);
   const title = titleOf(v);
   setText(card.name, title?.name ?? nameOf(v));
@@ -127,18 +124,4 @@ function toggleSelected(id, on) {
   if (on) selected.add(id);
   else selected.delete(id);
   render();
-}
-
-async function renameAgent(id) {
-  const v = agentById(id);
-  const text = await askText('Renomear notebook', `Nome no Windows: ${v.host || '—'}. Deixe vazio para voltar a ele.`,
-    { value: v.alias || v.host || '', buttons: [['ok', 'Salvar']], icon: 'pencil' });
-  if (text === null) return;
-  const name = text.trim() === v.host ? '' : text.trim();
-  try {
-    await api('/api/rename', { id, name });
-  } catch (err) {
-    toast('Não foi possível renomear', { kind: 'bad', text: err.message });
-  }
-  refresh();
 }

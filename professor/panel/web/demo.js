@@ -13,16 +13,19 @@ const demoFrames = new Map();
 
 // What capabilities answer in the demonstration: `fields(view)` gives a capability's card fields
 // for an invented notebook (the view holds the fields of those registered before, `index` its place
-// in the room), `get` maps a path to its reply, `effects` maps a command to what it does to an
+// in the room), `get` maps a path to its reply, `post` a path to what a post does (given its body),
+// `effects` maps a command to what it does to an
 // invented notebook (or, for what the console handles itself and answers "ok" to, offline ones too:
 // { local: true, apply }).
 const DEMO_FIELDS = [];
 const DEMO_GETS = new Map();
+const DEMO_POSTS = {};
 const DEMO_EFFECTS = {};
 
-function registerDemo({ fields = null, get = {}, effects = {} }) {
+function registerDemo({ fields = null, get = {}, post = {}, effects = {} }) {
   if (fields) DEMO_FIELDS.push(fields);
   for (const [path, reply] of Object.entries(get)) DEMO_GETS.set(path, reply);
+  Object.assign(DEMO_POSTS, post);
   Object.assign(DEMO_EFFECTS, effects);
 }
 
@@ -47,11 +50,7 @@ function demoGet(path) {
 }
 
 function demoApi(path, body) {
-  if (path === '/api/rename') {
-    const v = demoRoom().find((a) => a.id === body.id);
-    if (v) Object.assign(v, { alias: body.name, name: body.name || v.host });
-    return Promise.resolve('ok');
-  }
+  if (DEMO_POSTS[path]) DEMO_POSTS[path](body);
   if (path !== '/api/cmd') return Promise.resolve('ok');
   const ids = body.ids ?? [];
   const effect = DEMO_EFFECTS[body.c];
