@@ -6,6 +6,8 @@ target_sources(professor_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp
 )
 professor_page_scripts(
+  ${CMAKE_CURRENT_LIST_DIR}/web/frames.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/demo.js
   ${CMAKE_CURRENT_LIST_DIR}/web/screenshots.js
   ${CMAKE_CURRENT_LIST_DIR}/web/recording.js
   ${CMAKE_CURRENT_LIST_DIR}/web/live_view.js

@@ -1,6 +1,6 @@
 'use strict';
-// "#demo": twelve invented notebooks with drawn screens, so the page can be previewed without a
-// console. Every action is accepted and changes the invented state the way a room would.
+// "#demo": twelve invented notebooks, so the page can be previewed without a console. Every
+// action is accepted and changes the invented state the way a room would.
 
 const DEMO_ROOM = [
   ['Lab-01', 'ana.souza'], ['Lab-02', 'bruno.lima'], ['Lab-03', 'carla.dias'], ['Lab-04', 'davi.rocha'],
@@ -9,7 +9,6 @@ const DEMO_ROOM = [
 ];
 const DEMO_OFFLINE = ['Lab-09', 'Lab-12'];
 let demoViews = null;
-const demoFrames = new Map();
 
 // What capabilities answer in the demonstration: `fields(view)` gives a capability's card fields
 // for an invented notebook (the view holds the fields of those registered before, `index` its place
@@ -58,35 +57,4 @@ function demoApi(path, body) {
   const reached = demoRoom().filter((v) => ids.includes(v.id) && (v.online || local));
   for (const v of reached) (local ? effect.apply : effect)?.(v, body);
   return Promise.resolve(local ? 'ok' : reached.length);
-}
-
-// A desktop with a window and a taskbar, drawn once per notebook.
-function demoFrame(id) {
-  if (!demoFrames.has(id)) {
-    const v = demoRoom().find((a) => a.id === id) ?? { host: id, user: '' };
-    const n = Number(id.replace(/\D/g, '')) || 1;
-    const canvas = el('canvas', { width: 480, height: 300 });
-    const g = canvas.getContext('2d');
-    const sky = g.createLinearGradient(0, 0, 480, 300);
-    sky.addColorStop(0, `hsl(${n * 29}, 55%, 45%)`);
-    sky.addColorStop(1, `hsl(${n * 29 + 60}, 55%, 25%)`);
-    g.fillStyle = sky;
-    g.fillRect(0, 0, 480, 300);
-    g.fillStyle = '#f4f6fa';
-    g.fillRect(60, 40, 300, 190);
-    g.fillStyle = '#2563eb';
-    g.fillRect(60, 40, 300, 22);
-    g.fillStyle = '#1c2433';
-    g.font = '16px sans-serif';
-    g.fillText(v.user, 76, 96);
-    g.fillRect(76, 112, 200, 6);
-    g.fillRect(76, 128, 240, 6);
-    g.fillStyle = 'rgba(20,24,32,.85)';
-    g.fillRect(0, 276, 480, 24);
-    g.fillStyle = '#fff';
-    g.font = '13px sans-serif';
-    g.fillText(v.host, 10, 293);
-    demoFrames.set(id, canvas.toDataURL('image/jpeg', 0.8));
-  }
-  return demoFrames.get(id);
 }

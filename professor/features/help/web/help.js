@@ -3,6 +3,8 @@
 // asking, their place first in the grid, the warning when one arrives, and what the
 // demonstration does.
 
+const { frameUrl } = borrow('screens');
+
 registerBadge('help', (v) => v.help && { cls: 'help', text: 'Ajuda' });
 registerDemo({
   fields: (v, index) => ({ help: index === 0, helpAt: Date.now() - 60000 }),
