@@ -38,9 +38,7 @@ describe('panel grid', { timeout: 120000 }, () => {
 
   after(async () => {
     if (page) await room.browser.screenshot(page, 'panel.png').catch(() => {});
-    const foreign = room?.browser.foreign ?? [];
-    await room?.close();
-    assert.deepEqual(foreign, [], 'the page must ask nothing of any host but its console');
+    await room?.close(); // fails on any request to a host but the console
   });
 
   it('puts help first, then online notebooks, then names with numbers compared as numbers', async () => {

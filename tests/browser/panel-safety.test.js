@@ -1,9 +1,9 @@
 'use strict';
 // Text from notebooks stays text in Chromium, the page talks to nothing but its console and runs
 // under its policy without inline exceptions; the "#demo" preview talks to nothing at all.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil, sleep } = require('../it/lib/wait');
 
@@ -17,18 +17,10 @@ describe('panel safety', { timeout: 120000 }, () => {
   let page;
   let nb;
 
-  before(async () => {
-    ({ room, page, notebooks: [nb] } = await PanelRoom.start({
-      notebooks: [[HOST, { hello: { user: USER }, frames: true }]],
-      beforeOpen: ([evil]) => onCommands(evil, () => evil.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] }), ['windows']),
-    }));
-  });
-
-  after(async () => {
-    const foreign = room?.browser.foreign ?? [];
-    await room?.close();
-    assert.deepEqual(foreign, []);
-  });
+  usePanelRoom({
+    notebooks: [[HOST, { hello: { user: USER }, frames: true }]],
+    beforeOpen: ([evil]) => onCommands(evil, () => evil.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] }), ['windows']),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const injected = () => page.evaluate(() => ({
     hacked: window.hacked,

@@ -38,7 +38,8 @@ class PanelRoom {
     this.page = page;
     this.notebooks = [];
     this.timers = [];
-    // An uncaught error of the page (an unknown icon name, say) fails the test file at its end.
+    // An uncaught error of the page (an unknown icon name, say) fails the test file at its end, and
+    // so does any request to a host other than the console.
     this.pageErrors = [];
     page.on('pageerror', (err) => this.pageErrors.push(err.message));
   }
@@ -125,11 +126,13 @@ class PanelRoom {
     await this.browser.close();
     await this.professor.dispose();
     if (this.pageErrors.length) throw new Error(`the page raised: ${this.pageErrors.join('; ')}`);
+    if (this.browser.foreign.length) throw new Error(`the page asked other hosts: ${this.browser.foreign.join(' ')}`);
   }
 }
 
 // The room of a whole test file: started before its tests (see PanelRoom.start), `ready` given what
-// started, and closed after them, failing the file on any error the page raised.
+// started, and closed after them, failing the file on any error the page raised or any request to
+// another host.
 function usePanelRoom(options, ready) {
   let started = null;
   before(async () => {
