@@ -4,6 +4,7 @@
 // comes out with U+FFFD instead of breaking the reply.
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ class JsonObjectOut {
     this->key(key);
     char digits[24];
     out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  // A number, or null where there is none (a time never set, say).
+  void integer(std::string_view key, std::optional<std::int64_t> value) {
+    if (value) return integer(key, *value);
+    this->key(key);
+    out_ += "null";
   }
   void number(std::string_view key, double value) {
     this->key(key);
