@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "agente/platform/net.h"
 
 namespace tavelo::agente {
 

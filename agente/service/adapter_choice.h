@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/net.h"
+
 
 namespace tavelo::agente {
 

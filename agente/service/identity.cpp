@@ -6,6 +6,9 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "proto/agent_id.h"
+#include "agente/platform/random.h"
+#include "agente/platform/host.h"
+#include "agente/platform/net.h"
 
 namespace fs = std::filesystem;
 

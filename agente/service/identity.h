@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/random.h"
+#include "agente/platform/host.h"
+#include "agente/platform/net.h"
+
 
 namespace tavelo::agente {
 

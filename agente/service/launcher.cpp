@@ -1,6 +1,9 @@
 #include "agente/service/launcher.h"
 
 #include "base/log.h"
+#include "agente/platform/host.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

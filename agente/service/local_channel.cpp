@@ -7,6 +7,9 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

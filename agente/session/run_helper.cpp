@@ -5,6 +5,8 @@
 #include "agente/session/tray_promotion.h"
 #include "base/log.h"
 #include "base/one_owner.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente {
 

@@ -2,6 +2,8 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente {
 

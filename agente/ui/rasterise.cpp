@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "agente/ui/font_measurer.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -6,6 +6,7 @@
 
 #include "agente/ui/window_model.h"
 #include "base/utf8.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

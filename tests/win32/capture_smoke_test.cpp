@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "agente/features/screens/frame_rules.h"
+#include "agente/platform/image.h"
 #include "agente/platform/jpeg.h"
 #include "agente/platform/win32/win32_parts.h"
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "agente/features/share/viewer.h"
+#include "agente/platform/image.h"
 #include "agente/platform/jpeg.h"
 #include "agente/platform/win32/win32_parts.h"
 

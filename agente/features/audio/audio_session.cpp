@@ -4,6 +4,9 @@
 #include "agente/features/audio/audio.h"
 #include "agente/features/audio/volume.h"
 #include "agente/features/audio/volume_limiter.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
 #include "agente/service/identity.h"
 #include "base/log.h"
 

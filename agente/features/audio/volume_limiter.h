@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/audio.h"
+
 
 namespace tavelo::agente::features::audio {
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "agente/features/audio/volume_limiter.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/clock.h"
 #include "base/files.h"
 #include "temp_dir.h"
 

@@ -4,6 +4,7 @@
 #include "agente/ui/palette.h"
 #include "base/file_names.h"
 #include "base/log.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::features::files {
 

@@ -2,6 +2,9 @@
 
 #include "base/file_names.h"
 #include "base/log.h"
+#include "agente/platform/host.h"
+#include "agente/platform/shell.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::help {
 

@@ -2,6 +2,7 @@
 
 #include "agente/ui/palette.h"
 #include "proto/help.h"
+#include "agente/platform/clock.h"
 
 namespace tavelo::agente::features::help {
 

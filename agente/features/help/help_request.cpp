@@ -4,6 +4,9 @@
 #include "agente/ui/palette.h"
 #include "ipc/conn.h"
 #include "proto/help.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::help {
 

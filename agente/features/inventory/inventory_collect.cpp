@@ -3,6 +3,9 @@
 #include <array>
 
 #include "base/strings.h"
+#include "agente/platform/host.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::inventory {
 

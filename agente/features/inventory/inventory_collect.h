@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 
 namespace tavelo::agente::features::inventory {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/utf8.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::features::notices {
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/strings.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::features::open {
 

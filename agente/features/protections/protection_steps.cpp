@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "base/log.h"
+#include "agente/platform/random.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::protections {
 

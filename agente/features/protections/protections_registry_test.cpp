@@ -5,6 +5,9 @@
 
 #include "agente/features/protections/protection_plan.h"
 #include "agente/features/protections/protection_steps.h"
+#include "agente/platform/child.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/tests/contract_target.h"
 
 namespace tavelo::agente::features::protections {

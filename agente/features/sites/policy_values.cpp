@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/strings.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::sites {
 

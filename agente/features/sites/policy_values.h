@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
+
 
 namespace tavelo::agente::features::sites {
 

@@ -7,6 +7,8 @@
 #include "agente/features/upkeep/undo_plan.h"
 #include "base/log.h"
 #include "base/utf8.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -4,6 +4,8 @@
 
 #include "agente/features/upkeep/loaded_profiles.h"
 #include "base/log.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -2,6 +2,11 @@
 
 #include "base/log.h"
 #include "base/strings.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/sessions.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::features::upkeep {
 

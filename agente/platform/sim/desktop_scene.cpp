@@ -5,6 +5,8 @@
 
 #include "agente/platform/sim/sim_parts.h"
 #include "base/local_time.h"
+#include "agente/platform/image.h"
+#include "agente/platform/top_windows.h"
 
 namespace tavelo::agente::sim {
 

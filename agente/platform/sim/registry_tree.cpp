@@ -4,6 +4,7 @@
 
 #include "agente/platform/registry_path.h"
 #include "base/strings.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::sim::regtree {
 

@@ -13,6 +13,7 @@
 
 #include "agente/platform/run_output.h"
 #include "agente/platform/sim/spawn.h"
+#include "agente/platform/processes.h"
 
 namespace tavelo::agente::sim {
 

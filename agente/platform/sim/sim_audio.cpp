@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "agente/platform/audio.h"
 #include "agente/platform/sim/sim_parts.h"
 
 namespace tavelo::agente::sim {

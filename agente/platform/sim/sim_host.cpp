@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "agente/platform/host.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/files.h"
 #include "base/log.h"

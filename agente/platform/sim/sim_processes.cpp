@@ -4,6 +4,8 @@
 // terminating one takes it off that list ("terminate"). What a journaled tool prints, when a run
 // captures it, is run-output.json {"<program's file name, lower case>": "<output>"} (e.g. the
 // inventory's PowerShell); nothing otherwise.
+#include "agente/platform/child.h"
+#include "agente/platform/processes.h"
 #include "agente/platform/sim/posix_child.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/shell_run.h"

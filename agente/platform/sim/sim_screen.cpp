@@ -5,6 +5,9 @@
 
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_wallpaper.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/image.h"
+#include "agente/platform/screen.h"
 
 namespace tavelo::agente::sim {
 

@@ -4,6 +4,9 @@
 // sets the active console session (-1 for none) and "sid" the SID of its user's token (default:
 // the user of host.json). What a service would tell the system log goes to standard error and
 // the journal.
+#include "agente/platform/child.h"
+#include "agente/platform/service_host.h"
+#include "agente/platform/sessions.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/files.h"

@@ -7,6 +7,7 @@
 #include "agente/ui/caption.h"
 #include "agente/ui/rasterise.h"
 #include "agente/ui/tray_icon.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::sim {
 

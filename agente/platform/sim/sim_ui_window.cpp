@@ -3,6 +3,7 @@
 #include <future>
 
 #include "agente/ui/caption.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::sim {
 

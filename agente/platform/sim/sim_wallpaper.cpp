@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "base/files.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::sim {
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "agente/platform/processes.h"
 #include "agente/platform/tests/contract_target.h"
 #include "agente/platform/tests/test_dir.h"
 

@@ -11,6 +11,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "agente/platform/accounts.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/host.h"
+#include "agente/platform/image.h"
+#include "agente/platform/net.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
+#include "agente/platform/screen.h"
+#include "agente/platform/sessions.h"
+#include "agente/platform/shell.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "agente/platform/tests/test_dir.h"

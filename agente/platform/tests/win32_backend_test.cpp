@@ -6,14 +6,23 @@
 
 #include <cstdio>
 
+#include "agente/platform/accounts.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/host.h"
+#include "agente/platform/image.h"
+#include "agente/platform/net.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/screen.h"
+#include "agente/platform/service_host.h"
+#include "agente/platform/sessions.h"
 #include "agente/platform/win32/adapter_record.h"
 #include "agente/platform/win32/command_line.h"
 #include "agente/platform/win32/foreground.h"
 #include "agente/platform/win32/handle.h"
 #include "agente/platform/win32/token_info.h"
 #include "agente/platform/win32/wide.h"
-#include "agente/service/launcher.h"
 #include "agente/platform/win32/win32_platform.h"
+#include "agente/service/launcher.h"
 
 namespace tavelo::agente::win32 {
 namespace {

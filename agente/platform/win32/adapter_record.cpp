@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "agente/platform/win32/wide.h"
+#include "agente/platform/net.h"
 
 namespace tavelo::agente::win32 {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/log.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::win32 {
 

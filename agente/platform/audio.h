@@ -1,0 +1,22 @@
+#pragma once
+// The default playback device's volume and mute state.
+#include <optional>
+#include <string>
+
+namespace tavelo::agente {
+
+struct AudioState {
+  bool muted = false;
+  double level = 0;  // master volume, 0..1
+};
+
+class IAudio {
+ public:
+  virtual ~IAudio() = default;
+  // The default playback device's state; nothing (and an error) when it cannot be read.
+  virtual std::optional<AudioState> state(std::string& error) = 0;
+  virtual std::string setMuted(bool muted) = 0;     // error text, "" on success
+  virtual std::string setLevel(double level) = 0;   // 0..1; error text, "" on success
+};
+
+}  // namespace tavelo::agente
