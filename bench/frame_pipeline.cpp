@@ -8,7 +8,7 @@
 #include "agente/features/screens/frame_scale.h"
 #include "agente/features/screens/signature.h"
 #include "agente/platform/image.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/sim/sim_screen.h"
 
 using namespace tavelo::agente;

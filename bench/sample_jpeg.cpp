@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 
 namespace tavelo::bench {
 

@@ -8,7 +8,6 @@
 
 #include "agente/platform/net.h"
 
-
 namespace tavelo::agente {
 
 struct AdapterCandidate {

@@ -11,7 +11,6 @@
 
 #include "agente/platform/net.h"
 
-
 namespace tavelo::agente {
 
 // Whether a console holding the pinned certificate answers at "ip:port".

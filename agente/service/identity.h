@@ -8,7 +8,6 @@
 #include "agente/platform/host.h"
 #include "agente/platform/net.h"
 
-
 namespace tavelo::agente {
 
 // %ProgramData%\Orbela (or the roaming application data folder when ProgramData is unset),

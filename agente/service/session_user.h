@@ -8,7 +8,6 @@
 
 #include "agente/platform/sessions.h"
 
-
 namespace tavelo::agente {
 
 class SessionUserCache {

@@ -8,7 +8,6 @@
 #include "agente/platform/clock.h"
 #include "agente/platform/registry.h"
 
-
 namespace tavelo::agente {
 
 inline constexpr const char* kNotifyIconSettingsKey = "Control Panel\\NotifyIconSettings";

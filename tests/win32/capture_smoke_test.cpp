@@ -5,7 +5,7 @@
 
 #include "agente/features/screens/frame_rules.h"
 #include "agente/platform/image.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/win32/win32_parts.h"
 
 using namespace tavelo::agente;

@@ -7,7 +7,7 @@
 
 #include "agente/features/share/viewer.h"
 #include "agente/platform/image.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/win32/win32_parts.h"
 
 using namespace tavelo::agente;
@@ -36,7 +36,7 @@ std::string declaring(std::string jpeg, int width, int height) {
 TEST(WicJpegDecoder, ReadsTheSizeFirstAndDecodesToOpaqueBgra) {
   const std::string jpeg = greenJpeg(320, 200);
   ASSERT_FALSE(jpeg.empty());
-  auto decoder = features::share::makeJpegDecoder();
+  auto decoder = makeJpegDecoder();
   auto size = decoder->readSize(jpeg);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 320);
@@ -55,7 +55,7 @@ TEST(WicJpegDecoder, ReadsTheSizeFirstAndDecodesToOpaqueBgra) {
 
 TEST(ViewerWindow, OpensTakesAFrameRefusesAnOversizedOneAndCloses) {
   auto ui = win32::makeUi();
-  features::share::Viewer viewer(*ui, features::share::makeJpegDecoder());
+  features::share::Viewer viewer(*ui, makeJpegDecoder());
   viewer.open(false);
   std::this_thread::sleep_for(1s);  // a window that could not be made has closed by then
   if (!viewer.isOpen()) GTEST_SKIP() << "no window could be created here";

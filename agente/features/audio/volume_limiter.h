@@ -10,7 +10,6 @@
 #include "agente/platform/clock.h"
 #include "agente/platform/audio.h"
 
-
 namespace tavelo::agente::features::audio {
 
 inline constexpr const char* kVolumeLimitFile = "volmax.txt";

@@ -6,7 +6,6 @@
 
 #include "agente/platform/host.h"
 
-
 namespace tavelo::agente::features::files {
 
 inline constexpr const char* kReceivedFolder = "Recebidos";

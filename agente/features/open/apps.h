@@ -5,7 +5,6 @@
 
 #include "agente/platform/shell.h"
 
-
 namespace tavelo::agente::features::open {
 
 struct CommandLine {

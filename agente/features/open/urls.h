@@ -6,7 +6,6 @@
 
 #include "agente/platform/shell.h"
 
-
 namespace tavelo::agente::features::open {
 
 // Trimmed, with "https://" in front when it names no scheme.

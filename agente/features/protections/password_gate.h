@@ -15,7 +15,6 @@
 
 #include "agente/platform/clock.h"
 
-
 namespace tavelo::agente::features::protections {
 
 enum class PasswordVerdict { right, wrong, unusable };

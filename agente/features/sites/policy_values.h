@@ -7,7 +7,6 @@
 
 #include "agente/platform/registry.h"
 
-
 namespace tavelo::agente::features::sites {
 
 inline constexpr int kFirstOwnedNumber = 1000;

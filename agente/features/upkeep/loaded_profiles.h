@@ -6,7 +6,6 @@
 
 #include "agente/platform/registry.h"
 
-
 namespace tavelo::agente::features::upkeep {
 
 std::vector<std::string> loadedUserSids(IRegistry& registry);

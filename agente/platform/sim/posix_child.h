@@ -7,7 +7,6 @@
 
 #include "agente/platform/child.h"
 
-
 namespace tavelo::agente::sim {
 
 class PosixChild final : public IChild {

@@ -5,7 +5,6 @@
 
 #include "agente/platform/processes.h"
 
-
 namespace tavelo::agente::sim {
 
 // The command leads its own process group. When `job.wait` is set, the run owns that group:

@@ -7,7 +7,6 @@
 
 #include "agente/platform/net.h"
 
-
 namespace tavelo::agente::win32 {
 
 // The dotted form of an IPv4 socket address; empty for anything else.

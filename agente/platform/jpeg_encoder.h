@@ -6,7 +6,6 @@
 
 #include "agente/platform/image.h"
 
-
 namespace tavelo::agente {
 
 // One encoder serves one thread at a time.

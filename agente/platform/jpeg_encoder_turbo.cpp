@@ -2,7 +2,7 @@
 #include <turbojpeg.h>
 
 #include "agente/platform/image.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 
 namespace tavelo::agente {
 

@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "agente/platform/image.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
+#include "agente/platform/win32/com_apartment.h"
 #include "agente/platform/win32/com_ptr.h"
 
 namespace tavelo::agente {
@@ -24,14 +25,6 @@ std::string hresultText(const char* step, HRESULT hr) {
 
 class WicJpeg final : public IJpeg {
  public:
-  // The multithreaded apartment: the encoder may be used on another thread than its creator.
-  WicJpeg() : comReady_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~WicJpeg() override {
-    if (comReady_) CoUninitialize();
-  }
-  WicJpeg(const WicJpeg&) = delete;
-  WicJpeg& operator=(const WicJpeg&) = delete;
-
   std::string encode(const Image& image, int quality, std::string& error) override {
     if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4) {
       error = "jpeg: imagem vazia";
@@ -110,7 +103,7 @@ class WicJpeg final : public IJpeg {
     return hr;
   }
 
-  bool comReady_;
+  win32::ComApartment com_;  // the encoder may be used on another thread than its creator
 };
 
 }  // namespace
