@@ -1,7 +1,8 @@
 #pragma once
 // The default playback device's volume and mute state.
-#include <optional>
 #include <string>
+
+#include "base/result.h"
 
 namespace tavelo::agente {
 
@@ -13,8 +14,8 @@ struct AudioState {
 class IAudio {
  public:
   virtual ~IAudio() = default;
-  // The default playback device's state; nothing (and an error) when it cannot be read.
-  virtual std::optional<AudioState> state(std::string& error) = 0;
+  // The default playback device's state.
+  virtual Result<AudioState> state() = 0;
   virtual std::string setMuted(bool muted) = 0;     // error text, "" on success
   virtual std::string setLevel(double level) = 0;   // 0..1; error text, "" on success
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace tavelo::agente {
 
 // userProfiles: the folder holding every user's profile folder (C:\Users).
@@ -21,8 +23,8 @@ class IHost {
   // Where the service listens for its session helper ("127.0.0.1:18765" on Windows; the
   // stand-in may move it so several simulated notebooks share one machine).
   virtual std::string localChannelAddress() = 0;
-  // The system's hosts file: its whole text ("" when the file does not exist) or an error text.
-  virtual std::string readHostsFile(std::string& text) = 0;
+  // The system's hosts file: its whole text ("" when the file does not exist).
+  virtual Result<std::string> readHostsFile() = 0;
   // Replaces the hosts file atomically (temporary file in its folder, then replace), keeping the
   // file's attributes; returns an error text, "" on success.
   virtual std::string writeHostsFile(std::string_view text) = 0;

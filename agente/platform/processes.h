@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "agente/platform/child.h"
+#include "base/result.h"
 
 namespace tavelo::agente {
 
@@ -49,8 +50,8 @@ class IProcesses {
   virtual std::string shellCommandLine(const std::string& command) {
     return "cmd.exe /d /s /c \"" + command + "\"";
   }
-  // Starts this executable again with `args` (hidden window); nothing and an error on failure.
-  virtual std::unique_ptr<IChild> startSelf(const std::vector<std::string>& args, std::string& error) = 0;
+  // Starts this executable again with `args` (hidden window).
+  virtual Result<std::unique_ptr<IChild>> startSelf(const std::vector<std::string>& args) = 0;
   // Terminates (exit code 1) every process whose lower-cased image name is in `images` (lower
   // case); answers the names terminated, each once, in the order first terminated. Processes
   // that cannot be opened or terminated are skipped.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "agente/platform/child.h"
+#include "base/result.h"
 
 namespace tavelo::agente {
 
@@ -23,8 +24,7 @@ class ISessions {
   // The session this process runs in (kNoSession when it cannot be told).
   virtual std::uint32_t ownSession() = 0;
   // Starts `commandLine` as the user logged on to `session`, on "winsta0\default".
-  virtual std::unique_ptr<IChild> startAsSessionUser(std::uint32_t session, const std::string& commandLine,
-                                                     std::string& error) = 0;
+  virtual Result<std::unique_ptr<IChild>> startAsSessionUser(std::uint32_t session, const std::string& commandLine) = 0;
   // Logs the session off without waiting; returns an error text.
   virtual std::string logoffSession(std::uint32_t session) = 0;
   // The user logged on to `session`, read from the session's token: what the service trusts,

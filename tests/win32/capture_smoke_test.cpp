@@ -46,11 +46,10 @@ TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
 TEST(Win32Screen, CapturesTheMonitorOrExplains) {
   auto screen = win32::makeScreen();
   const Rect area = screen->primaryMonitor();
-  std::string error;
-  auto image = screen->capture(area, error);
+  auto image = screen->capture(area);
   if (!image) {
-    EXPECT_FALSE(error.empty());
-    GTEST_SKIP() << "no screen to copy here: " << error;
+    EXPECT_FALSE(image.error().empty());
+    GTEST_SKIP() << "no screen to copy here: " << image.error();
   }
   EXPECT_EQ(image->width, area.width());
   EXPECT_EQ(image->height, area.height());

@@ -19,8 +19,7 @@ namespace {
 std::string greenJpeg(int width, int height) {
   Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
   for (std::size_t i = 0; i < img.bgra.size(); i += 4) img.bgra[i + 1] = 200, img.bgra[i + 3] = 255;
-  std::string error;
-  return makeJpegEncoder()->encode(img, 80, error);
+  return makeJpegEncoder()->encode(img, 80).valueOr("");
 }
 
 // The image with its start-of-frame header declaring another size.

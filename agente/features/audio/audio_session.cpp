@@ -20,8 +20,7 @@ constexpr std::chrono::seconds kReportEvery{15};
 constexpr std::chrono::milliseconds kLimitEvery{1500};
 
 void report(Helper& helper) {
-  std::string error;
-  if (auto state = helper.platform().audio.state(error))
+  if (auto state = helper.platform().audio.state())
     (void)helper.sendJSON(proto::toAudioReport({state->muted, std::lround(state->level * 100)}));
 }
 

@@ -57,11 +57,7 @@ struct Notebook {
     std::string v;
     return p.registry.getString(Hive::users, std::string(sid) + "\\" + protections::kSystemPolicies, "Wallpaper", v).ok;
   }
-  std::string hosts() {
-    std::string text;
-    p.host.readHostsFile(text);
-    return text;
-  }
+  std::string hosts() { return p.host.readHostsFile().valueOr(""); }
   std::vector<std::string> values(const char* key) {
     std::vector<std::string> names;
     p.registry.valueNames(Hive::localMachine, key, names);

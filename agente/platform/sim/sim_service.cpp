@@ -62,11 +62,9 @@ class Sessions final : public ISessions {
     return static_cast<std::uint32_t>(session);
   }
 
-  std::unique_ptr<IChild> startAsSessionUser(std::uint32_t session, const std::string& commandLine,
-                                             std::string& error) override {
+  Result<std::unique_ptr<IChild>> startAsSessionUser(std::uint32_t session, const std::string& commandLine) override {
     state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", maskSecretInCommandLine(commandLine)}});
-    error = "sessoes de usuario nao existem no substituto";
-    return nullptr;
+    return Failure{"sessoes de usuario nao existem no substituto"};
   }
 
   std::string logoffSession(std::uint32_t session) override {

@@ -25,11 +25,9 @@ std::string hresultText(const char* step, HRESULT hr) {
 
 class WicJpeg final : public IJpeg {
  public:
-  std::string encode(const Image& image, int quality, std::string& error) override {
-    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4) {
-      error = "jpeg: imagem vazia";
-      return {};
-    }
+  Result<std::string> encode(const Image& image, int quality) override {
+    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4)
+      return Failure{"jpeg: imagem vazia"};
     HRESULT hr = S_OK;
     const char* step = "";
     std::string jpeg;
@@ -57,10 +55,7 @@ class WicJpeg final : public IJpeg {
         check("pixels", format == GUID_WICPixelFormat32bppBGRA ? writePixels(frame.get(), image)
                                                                 : writeConverted(factory.get(), frame.get(), image)) &&
         check("fim", frame->Commit()) && check("fim", encoder->Commit()) && check("leitura", readAll(stream.get(), jpeg));
-    if (!ok) {
-      error = hresultText(step, hr);
-      return {};
-    }
+    if (!ok) return Failure{hresultText(step, hr)};
     return jpeg;
   }
 
