@@ -33,9 +33,10 @@ std::pair<int, int> sofSize(const std::string& jpeg) {
 
 TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
   auto jpeg = makeJpegEncoder();
-  std::string error;
-  const std::string bytes = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65, error);
-  ASSERT_GT(bytes.size(), 4u) << error;
+  auto encoded = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65);
+  ASSERT_TRUE(encoded) << encoded.error();
+  const std::string& bytes = *encoded;
+  ASSERT_GT(bytes.size(), 4u);
   EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
   EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
   EXPECT_EQ(std::uint8_t(bytes[bytes.size() - 2]), 0xFF);
