@@ -1,8 +1,8 @@
 // The Linux decoder: libjpeg-turbo's TurboJPEG API, straight into BGRA.
 #include <turbojpeg.h>
 
-#include "agente/platform/jpeg_decoder.h"
 #include "agente/platform/image.h"
+#include "agente/platform/jpeg_decoder.h"
 
 namespace tavelo::agente {
 

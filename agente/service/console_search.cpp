@@ -4,11 +4,11 @@
 #include <mutex>
 #include <thread>
 
+#include "agente/platform/net.h"
 #include "agente/service/addresses.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
-#include "agente/platform/net.h"
 
 namespace tavelo::agente {
 

@@ -1,9 +1,9 @@
 #include "agente/service/launcher.h"
 
-#include "base/log.h"
 #include "agente/platform/host.h"
 #include "agente/platform/processes.h"
 #include "agente/platform/sessions.h"
+#include "base/log.h"
 
 namespace tavelo::agente {
 

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/sessions.h"
 #include "agente/service/helper_frames.h"
 #include "agente/service/service.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
-#include "agente/platform/clock.h"
-#include "agente/platform/host.h"
-#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

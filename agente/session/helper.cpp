@@ -1,9 +1,9 @@
 #include "agente/session/helper.h"
 
-#include "base/log.h"
 #include "agente/platform/accounts.h"
-#include "agente/platform/screen.h"
 #include "agente/platform/platform.h"
+#include "agente/platform/screen.h"
+#include "base/log.h"
 
 namespace tavelo::agente {
 

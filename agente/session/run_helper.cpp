@@ -2,11 +2,11 @@
 
 #include <thread>
 
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 #include "agente/session/tray_promotion.h"
 #include "base/log.h"
 #include "base/one_owner.h"
-#include "agente/platform/host.h"
-#include "agente/platform/platform.h"
 
 namespace tavelo::agente {
 

@@ -1,9 +1,9 @@
 #include "agente/session/tray_promotion.h"
 
-#include "base/log.h"
-#include "base/strings.h"
 #include "agente/platform/clock.h"
 #include "agente/platform/registry.h"
+#include "base/log.h"
+#include "base/strings.h"
 
 namespace tavelo::agente {
 

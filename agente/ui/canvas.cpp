@@ -1,7 +1,7 @@
 #include "agente/ui/canvas.h"
 
-#include "base/utf8.h"
 #include "agente/platform/image.h"
+#include "base/utf8.h"
 
 namespace tavelo::agente::ui {
 

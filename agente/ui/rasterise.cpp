@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "agente/ui/font_measurer.h"
 #include "agente/platform/image.h"
+#include "agente/ui/font_measurer.h"
 
 namespace tavelo::agente::ui {
 

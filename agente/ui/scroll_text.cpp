@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "agente/platform/image.h"
 #include "base/strings.h"
 #include "base/utf8.h"
-#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/ui/window_model.h"
 #include "base/utf8.h"
-#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -1,7 +1,7 @@
 #include "agente/features/activities/activity_windows.h"
 
-#include "base/log.h"
 #include "agente/platform/image.h"
+#include "base/log.h"
 
 namespace tavelo::agente::features::activities {
 

@@ -1,7 +1,7 @@
 #include "agente/features/files/user_folders.h"
 
-#include "base/file_names.h"
 #include "agente/platform/host.h"
+#include "base/file_names.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include "agente/features/help/help_button.h"
 
+#include "agente/platform/clock.h"
 #include "agente/ui/palette.h"
 #include "proto/help.h"
-#include "agente/platform/clock.h"
 
 namespace tavelo::agente::features::help {
 

@@ -1,12 +1,12 @@
 #include "agente/features/help/help_request.h"
 
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 #include "agente/session/toast.h"
 #include "agente/ui/palette.h"
 #include "ipc/conn.h"
 #include "proto/help.h"
-#include "agente/platform/clock.h"
-#include "agente/platform/host.h"
-#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::help {
 

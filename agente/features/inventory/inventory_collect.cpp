@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "base/strings.h"
 #include "agente/platform/host.h"
-#include "agente/platform/processes.h"
 #include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "base/strings.h"
 
 namespace tavelo::agente::features::inventory {
 

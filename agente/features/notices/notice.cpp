@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/utf8.h"
 #include "agente/platform/image.h"
+#include "base/utf8.h"
 
 namespace tavelo::agente::features::notices {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "base/strings.h"
 #include "agente/platform/shell.h"
+#include "base/strings.h"
 
 namespace tavelo::agente::features::open {
 

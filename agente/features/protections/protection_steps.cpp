@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "base/log.h"
-#include "agente/platform/random.h"
 #include "agente/platform/processes.h"
+#include "agente/platform/random.h"
 #include "agente/platform/registry.h"
+#include "base/log.h"
 
 namespace tavelo::agente::features::protections {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "agente/platform/registry.h"
 #include "base/files.h"
 #include "base/strings.h"
-#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::sites {
 

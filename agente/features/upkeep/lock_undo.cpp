@@ -5,10 +5,10 @@
 #include "agente/features/sites/sites_enforcer.h"
 #include "agente/features/upkeep/loaded_profiles.h"
 #include "agente/features/upkeep/undo_plan.h"
-#include "base/log.h"
-#include "base/utf8.h"
 #include "agente/platform/host.h"
 #include "agente/platform/platform.h"
+#include "base/log.h"
+#include "base/utf8.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -1,12 +1,12 @@
 #include "agente/features/upkeep/shell_keeper.h"
 
-#include "base/log.h"
-#include "base/strings.h"
 #include "agente/platform/clock.h"
 #include "agente/platform/host.h"
 #include "agente/platform/processes.h"
 #include "agente/platform/sessions.h"
 #include "agente/platform/shell.h"
+#include "base/log.h"
+#include "base/strings.h"
 
 namespace tavelo::agente::features::upkeep {
 

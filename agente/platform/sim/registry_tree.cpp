@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "agente/platform/registry.h"
 #include "agente/platform/registry_path.h"
 #include "base/strings.h"
-#include "agente/platform/registry.h"
 
 namespace tavelo::agente::sim::regtree {
 

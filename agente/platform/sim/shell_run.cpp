@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
+#include "agente/platform/processes.h"
 #include "agente/platform/run_output.h"
 #include "agente/platform/sim/spawn.h"
-#include "agente/platform/processes.h"
 
 namespace tavelo::agente::sim {
 

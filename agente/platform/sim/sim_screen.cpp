@@ -3,11 +3,11 @@
 
 #include <mutex>
 
-#include "agente/platform/sim/sim_parts.h"
-#include "agente/platform/sim/sim_wallpaper.h"
 #include "agente/platform/clock.h"
 #include "agente/platform/image.h"
 #include "agente/platform/screen.h"
+#include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/sim/sim_wallpaper.h"
 
 namespace tavelo::agente::sim {
 

@@ -1,7 +1,7 @@
 #include "agente/platform/sim/sim_tray.h"
 
-#include "agente/ui/palette.h"
 #include "agente/platform/image.h"
+#include "agente/ui/palette.h"
 
 namespace tavelo::agente::sim {
 

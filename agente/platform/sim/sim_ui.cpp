@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "agente/platform/image.h"
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/caption.h"
 #include "agente/ui/rasterise.h"
 #include "agente/ui/tray_icon.h"
-#include "agente/platform/image.h"
 
 namespace tavelo::agente::sim {
 

@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "agente/ui/caption.h"
 #include "agente/platform/image.h"
+#include "agente/ui/caption.h"
 
 namespace tavelo::agente::sim {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "base/files.h"
 #include "agente/platform/image.h"
+#include "base/files.h"
 
 namespace tavelo::agente::sim {
 

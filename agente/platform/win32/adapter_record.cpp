@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "agente/platform/win32/wide.h"
 #include "agente/platform/net.h"
+#include "agente/platform/win32/wide.h"
 
 namespace tavelo::agente::win32 {
 

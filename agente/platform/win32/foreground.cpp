@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "base/log.h"
 #include "agente/platform/image.h"
+#include "base/log.h"
 
 namespace tavelo::agente::win32 {
 

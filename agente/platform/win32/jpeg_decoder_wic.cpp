@@ -3,8 +3,8 @@
 #include <objbase.h>
 #include <wincodec.h>
 
-#include "agente/platform/jpeg_decoder.h"
 #include "agente/platform/image.h"
+#include "agente/platform/jpeg_decoder.h"
 #include "agente/platform/win32/com_apartment.h"
 #include "agente/platform/win32/com_ptr.h"
 

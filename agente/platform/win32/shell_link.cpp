@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
+#include "agente/platform/shell.h"
 #include "agente/platform/win32/com_ptr.h"
 #include "agente/platform/win32/wide.h"
-#include "agente/platform/shell.h"
 
 namespace tavelo::agente::win32 {
 
