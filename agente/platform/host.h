@@ -28,6 +28,9 @@ class IHost {
   // Replaces the hosts file atomically (temporary file in its folder, then replace), keeping the
   // file's attributes; returns an error text, "" on success.
   virtual std::string writeHostsFile(std::string_view text) = 0;
+  // Deletes one file (a link itself, never what it leads to); the error text, "" on success.
+  // The stand-in journals each deletion.
+  virtual std::string deleteFile(const std::filesystem::path& file) = 0;
 };
 
 }  // namespace tavelo::agente

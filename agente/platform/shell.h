@@ -32,6 +32,9 @@ class IShell {
   virtual std::string setWallpaper(const std::string& path) = 0;
   // Creates (or replaces) the shortcut file; the error text, "" on success.
   virtual std::string createShortcut(const ShellShortcut& /*shortcut*/) { return "atalhos sem suporte"; }
+  // Sends the desktop's icon view the command of its own "show desktop icons" switch, which flips
+  // them; false when no desktop icon view was found.
+  virtual bool toggleDesktopIcons() { return false; }
 };
 
 }  // namespace tavelo::agente
