@@ -7,7 +7,10 @@ const crypto = require('node:crypto');
 const { loadPanelScripts } = require('./lib/panel-scripts');
 
 const DIR = 'professor/features/maintenance/web';
-const use = loadPanelScripts([`${DIR}/remote_job.js`, `${DIR}/install_script.js`, `${DIR}/cleanup_scripts.js`]);
+// The scripts borrow the sending of files and commands from other capabilities; building the
+// text needs neither.
+const use = loadPanelScripts([`${DIR}/remote_job.js`, `${DIR}/install_script.js`, `${DIR}/cleanup_scripts.js`],
+  { borrow: () => ({}) });
 
 const PREFIX = 'powershell -NoProfile -ExecutionPolicy Bypass -EncodedCommand ';
 const CMD_LINE_LIMIT = 8191;  // cmd.exe's, which runs every remote command
