@@ -51,7 +51,8 @@ struct School {
       // One address each, as in a classroom: new identifiers from one address are rate-limited.
       const std::string ip = "10.0." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
       links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>(ip)));
-      links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
+      std::string hello = proto::encode(helloFor(i));
+      links.back()->onMessage(hello, net::MessageKind::text);
     }
     agentsRequest.method = "GET";
     agentsRequest.path = "/api/agents";
@@ -75,7 +76,10 @@ std::string frameMessage(std::size_t jpegBytes) {
 void frameIngest(benchmark::State& state) {
   School school(1);
   const std::string frame = frameMessage(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) school.links[0]->onMessage(frame, net::MessageKind::binary);
+  for (auto _ : state) {
+    std::string read = frame;  // what the listener reads the frame into, which the console keeps
+    school.links[0]->onMessage(read, net::MessageKind::binary);
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(frameIngest)->Arg(30 * 1024)->Arg(150 * 1024);
