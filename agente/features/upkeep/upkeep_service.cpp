@@ -1,38 +1,33 @@
+#include "agente/features/upkeep/admin_recheck.h"
 #include "agente/features/upkeep/large_downloads.h"
 #include "agente/features/upkeep/machine_upkeep.h"
+#include "agente/features/upkeep/periodic.h"
 #include "agente/features/upkeep/upkeep.h"
 
 namespace tavelo::agente::features::upkeep {
 
-namespace {
-
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-// After a first pause (the service settles, the session starts), `pass` again and again.
-void every(Platform& p, std::stop_token stop, seconds first, std::chrono::milliseconds period, const std::function<void()>& pass) {
-  if (!p.clock.sleepOrStop(stop, first)) return;
-  do pass();
-  while (p.clock.sleepOrStop(stop, period));
-}
-
-}  // namespace
 
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads) {
   Service& service = context.service;
   Platform& p = service.platform();
   service.startTask([&p](std::stop_token stop) {
-    every(p, stop, seconds(20), minutes(30), [&p] {
+    every(p.clock, stop, seconds(20), minutes(30), [&p] {
       applyPower(p.processes);
       applyTime(p.processes);
     });
   });
-  service.startTask([&p](std::stop_token stop) { every(p, stop, seconds(25), minutes(10), [&p] { applyTouchpad(p.registry); }); });
+  // A lookup a minute at most, whatever the helper sends: hellos take the cached answer.
+  service.startTask([&p, &service](std::stop_token stop) {
+    every(p.clock, stop, kAdminRecheckPeriod, kAdminRecheckPeriod, [&service] { recheckAdmin(service); });
+  });
+  service.startTask([&p](std::stop_token stop) { every(p.clock, stop, seconds(25), minutes(10), [&p] { applyTouchpad(p.registry); }); });
   // Only while the large-download lock is on.
   service.startTask([&p, on = std::move(largeDownloads)](std::stop_token stop) {
-    every(p, stop, seconds(30), seconds(8), [&p, &on] {
+    every(p.clock, stop, seconds(30), seconds(8), [&p, &on] {
       if (!on()) return;
-      if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(*profiles);
+      if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(p.host, *profiles);
     });
   });
 }
