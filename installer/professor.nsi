@@ -125,6 +125,7 @@ Section
   SetOutPath "$INSTDIR\${PACKAGE}"
   File "${AGENTE_EXE}"
   File "${NOTEBOOK_SETUP}"
+  File "${__FILEDIR__}/instalar.cmd"
   SetOutPath "$INSTDIR"
 
   ${If} $Password != ""
@@ -183,6 +184,7 @@ Section "Uninstall"
   !insertmacro UN_RUN `${NETSH} advfirewall firewall delete rule name="${FIREWALL_RULE}"`
   Delete "$INSTDIR\${PACKAGE}\agente.exe"
   Delete "$INSTDIR\${PACKAGE}\tavelo-notebook-setup.exe"
+  Delete "$INSTDIR\${PACKAGE}\instalar.cmd"
   Delete "$INSTDIR\${UNINSTALLER}"
   DeleteRegKey HKLM "${UNINSTALL_ROOT}\${UNINSTALL_KEY}"
 

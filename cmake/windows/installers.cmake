@@ -26,7 +26,7 @@ add_custom_command(OUTPUT ${professor_setup}
   COMMAND ${MAKENSIS} ${makensis_flags} -DOUT=${professor_setup} -DPROFESSOR_EXE=$<TARGET_FILE:professor>
           -DAGENTE_EXE=$<TARGET_FILE:agente> -DNOTEBOOK_SETUP=${notebook_setup} ${installer_dir}/professor.nsi
   DEPENDS professor agente ${notebook_setup} ${installer_shared} ${installer_dir}/password_pipe.nsh
-          ${installer_dir}/professor.nsi
+          ${installer_dir}/professor.nsi ${installer_dir}/instalar.cmd
   COMMENT "makensis: tavelo-professor-setup.exe"
   VERBATIM)
 add_custom_target(installers ALL DEPENDS ${notebook_setup} ${professor_setup})

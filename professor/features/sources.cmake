@@ -2,6 +2,9 @@
 # all a new capability adds outside its folder: registerReleasePassword(...) means the folder
 # release_password/ and its sources.cmake.
 target_sources(professor_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/features.cpp)
+# Where the capabilities' parts stand in the panel: read by the shell before any capability's script.
+professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/layout.js)
+professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/layout.i18n.js)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/features.cpp)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/features.cpp registrations REGEX "^  [a-zA-Z&= ]*register[A-Za-z]+\\(context")
 foreach(line IN LISTS registrations)

@@ -121,7 +121,7 @@ if (!INSIDE) {
 
     it('the teacher\'s installer places the console, its notebook package and the shortcuts, and starts the console', { timeout: STEP_MS }, async () => {
       assert.equal(await runWithInput(setupExe('tavelo-professor-setup.exe'), ['/S'], `  ${PASSWORD}\r\n`), 0);
-      for (const file of ['professor.exe', 'desinstalar-professor.exe', 'pacote-notebooks/agente.exe', 'pacote-notebooks/tavelo-notebook-setup.exe']) {
+      for (const file of ['professor.exe', 'desinstalar-professor.exe', 'pacote-notebooks/agente.exe', 'pacote-notebooks/tavelo-notebook-setup.exe', 'pacote-notebooks/instalar.cmd']) {
         assert.ok(await exists(path.join(INSTALL_DIR, file)), file);
       }
       assertSenhaRecord(JSON.parse(await read(path.join(INSTALL_DIR, 'senha.json'))), PASSWORD);
@@ -191,7 +191,9 @@ if (!INSIDE) {
 
     it('a reinstall stops the service before replacing it, starts it after and keeps the agent\'s identifier', { timeout: 2 * STEP_MS }, async () => {
       const before = loggedCommands(await installLog('notebook')).length;
-      assert.equal(await runWithInput(path.join(penDrive, 'tavelo-notebook-setup.exe'), ['/S']), 0);
+      // Through the package's instalar.cmd, the step the panel and the help page name.
+      const script = `Z:${path.join(penDrive, 'instalar.cmd').replaceAll('/', '\\')}`;
+      assert.equal(await runWithInput('cmd', ['/c', script, '/S']), 0);
       const commands = loggedCommands(await installLog('notebook')).slice(before).map((c) => c.replace(/^"[^"]+" /, ''));
       // Set anew ("config"; Wine's sc lacks it, so there delete and create follow).
       const stop = commands.indexOf('stop Orbela');
