@@ -192,9 +192,10 @@ bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo&
 }
 
 // A larger text (only a type registered with a larger cap may be one) would hold an I/O thread for
-// several milliseconds, so its copy is parsed on a worker. One at a time per link bounds what a
-// flood costs: one copy and one worker; another arriving meanwhile is dropped (a window list is a
-// snapshot the next report replaces). It may so be handled after smaller messages sent later.
+// several milliseconds, so a worker parses it, taking over the read buffer itself. One at a time
+// per link bounds what a flood costs: one buffer and one worker; another arriving meanwhile is
+// dropped (a window list is a snapshot the next report replaces). It may so be handled after
+// smaller messages sent later.
 bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string& text, const LinkInfo& link,
                                  const std::shared_ptr<net::WsConnection>& conn,
                                  const std::shared_ptr<std::atomic<bool>>& busy) {
