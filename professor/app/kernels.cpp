@@ -15,7 +15,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       hub("", registry, machines, post),
       panel(options.panelAddress),
       usage(dataDir / data_names::kUsage),
-      commands(registry, usage),
+      commands(registry, usage, post),
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/i18n.js", 0, translationScript);

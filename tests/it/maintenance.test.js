@@ -7,8 +7,7 @@ const crypto = require('node:crypto');
 const { loadPanelScripts } = require('./lib/panel-scripts');
 
 const DIR = 'professor/features/maintenance/web';
-// The scripts borrow the sending of files and commands from other capabilities; building the
-// text needs neither.
+// What remote_job.js borrows from other capabilities runs only on clicks: none of it is needed here.
 const use = loadPanelScripts([`${DIR}/remote_job.js`, `${DIR}/install_script.js`, `${DIR}/cleanup_scripts.js`],
   { borrow: () => ({}) });
 
