@@ -28,7 +28,7 @@ void CommandTable::onHelperReport(const std::string& t, Handler handler) { repor
 
 void CommandTable::onHelperConnected(HelperConnected hook) { helperConnected_.push_back(std::move(hook)); }
 
-void CommandTable::onStateReport(StateFiller filler) { stateFillers_.push_back(std::move(filler)); }
+void CommandTable::onSessionReport(ReportFiller filler) { reportFillers_.push_back(std::move(filler)); }
 
 void CommandTable::onTick(Tick tick) { ticks_.push_back(std::move(tick)); }
 
@@ -74,8 +74,8 @@ void CommandTable::helperConnected(ipc::Conn& helper) const {
   for (const auto& hook : helperConnected_) hook(helper);
 }
 
-void CommandTable::fillState(proto::BlockState& state) const {
-  for (const auto& filler : stateFillers_) filler(state);
+void CommandTable::fillSessionReport(proto::Msg& sessionReport) const {
+  for (const auto& filler : reportFillers_) filler(sessionReport);
 }
 
 void CommandTable::tick(std::chrono::steady_clock::time_point now) const {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ipc/conn.h"
-#include "proto/block.h"
 #include "proto/msg.h"
 
 namespace tavelo::agente {
@@ -18,7 +17,7 @@ class CommandTable {
  public:
   using Handler = std::function<void(const proto::Msg&)>;
   using HelperConnected = std::function<void(ipc::Conn& helper)>;
-  using StateFiller = std::function<void(proto::BlockState& state)>;
+  using ReportFiller = std::function<void(proto::Msg& sessionReport)>;
   using Tick = std::function<void(std::chrono::steady_clock::time_point now)>;
   using LocalRequest = std::function<void(ipc::Conn& client)>;
 
@@ -35,8 +34,9 @@ class CommandTable {
   // Called for a newly authenticated helper, after the service told it the console's state; the
   // hook may write to it (with the helper's write limit) to bring it up to date.
   void onHelperConnected(HelperConnected hook);
-  // Adds its fields to the "state" the console gets when a user's helper says hello.
-  void onStateReport(StateFiller filler);
+  // Adds its flags to the session report ("state", proto/session_report.h) the console gets
+  // when a user's helper says hello.
+  void onSessionReport(ReportFiller filler);
   // Called every 2 s by the service's guard.
   void onTick(Tick tick);
   // Called on the connection's thread once hello reached the console (must not block).
@@ -53,7 +53,7 @@ class CommandTable {
   // Whether a helper message was consumed; observers of a passing report have run otherwise.
   bool consumeFromHelper(const proto::Msg& msg) const;
   void helperConnected(ipc::Conn& helper) const;
-  void fillState(proto::BlockState& state) const;
+  void fillSessionReport(proto::Msg& sessionReport) const;
   void tick(std::chrono::steady_clock::time_point now) const;
   void consoleConnected() const;
   void helperHello(const proto::Msg& hello) const;
@@ -64,7 +64,7 @@ class CommandTable {
   std::map<std::string, Handler> commands_, helperCommands_;
   std::multimap<std::string, Handler> passing_, reports_;
   std::vector<HelperConnected> helperConnected_;
-  std::vector<StateFiller> stateFillers_;
+  std::vector<ReportFiller> reportFillers_;
   std::vector<Tick> ticks_;
   std::vector<std::function<void()>> consoleConnected_;
   std::vector<Handler> helperHello_;

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "proto/session_report.h"
 
 namespace tavelo::agente {
 
@@ -130,19 +131,19 @@ void LocalChannel::onHelperJson(const std::string& payload, HelperHellos& hellos
     if (!std::exchange(hellos.repeatLogged, true)) logging::logf("auxiliar: hello repetido descartado");
     return;
   }
-  const bool rewritten = vouchForStateUser(*msg);
+  const bool rewritten = vouchForReportUser(*msg);
   if (service_.commands().consumeFromHelper(*msg)) return;
   service_.wsWrite(net::MessageKind::text, rewritten ? proto::encode(*msg) : payload);
 }
 
 // A state report names the user the service knows from the token, whatever the helper wrote; a
 // test-mode agent, which knows no token, passes the helper's word on.
-bool LocalChannel::vouchForStateUser(proto::Msg& msg) {
-  auto state = proto::readStateMsg(msg);
-  if (!state) return false;
+bool LocalChannel::vouchForReportUser(proto::Msg& msg) {
+  auto report = proto::readSessionReport(msg);
+  if (!report) return false;
   return service_.with([&](ServiceState& s) {
     if (!s.userFromToken) {
-      if (!state->user.empty()) s.user = state->user;
+      if (!report->user.empty()) s.user = report->user;
       return false;
     }
     msg.User = s.user;
@@ -181,9 +182,9 @@ void LocalChannel::onHelperHello(proto::Msg m) {
   });
   service_.commands().helperHello(m);
   if (m.User.empty()) return;
-  proto::BlockState state{.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()};
-  service_.commands().fillState(state);
-  service_.sendJSON(proto::toStateMsg(state));
+  proto::Msg report = proto::toSessionReport({.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()});
+  service_.commands().fillSessionReport(report);
+  service_.sendJSON(report);
 }
 
 }  // namespace tavelo::agente

@@ -16,6 +16,7 @@ set(TAVELO_PORTABLE_KERNEL_TESTS
   ${dir}/proto_power_test.cpp
   ${dir}/proto_remote_input_test.cpp
   ${dir}/proto_screens_test.cpp
+  ${dir}/proto_session_report_test.cpp
   ${dir}/proto_sites_test.cpp
   ${dir}/proto_wallpaper_test.cpp
   ${dir}/proto_windows_test.cpp

@@ -3,6 +3,7 @@
 #include "agente/features/block/block.h"
 #include "agente/features/block/block_screen.h"
 #include "proto/block.h"
+#include "proto/session_report.h"
 
 namespace tavelo::agente::features::block {
 
@@ -17,7 +18,11 @@ void registerSession(SessionContext& context) {
     toasts.show({ui::glyph::openLock, ui::colGreen, "Tela liberada", "Você já pode voltar a usar o computador."});
   });
   const std::string user = userWithoutDomain(helper.platform().accounts.currentAccount());
-  screen->setObserver([&helper, user](bool blocked) { (void)helper.sendJSON(proto::toStateMsg({blocked, user})); });
+  screen->setObserver([&helper, user](bool blocked) {
+    proto::Msg report = proto::toSessionReport({.user = user});
+    proto::setBlockedFlag(report, blocked);
+    (void)helper.sendJSON(report);
+  });
 }
 
 }  // namespace tavelo::agente::features::block
