@@ -56,7 +56,7 @@ class FakeService {
   void read() {
     std::string announced;
     for (ipc::Frame f; !server_->read(f, 10s);) {
-      if (f.kind != static_cast<char>(ipc::Kind::json)) {
+      if (f.kind != ipc::Kind::json) {
         std::lock_guard lock(mu_);
         chunkBytes_ += f.payload.size() - 1;  // less the binary kind's byte
         continue;

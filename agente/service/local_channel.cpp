@@ -112,7 +112,7 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
       case HelperFrame::unwanted:
         // Once per helper: a student's helper could otherwise fill the log.
         if (!std::exchange(dropLogged, true))
-          logging::logf("auxiliar: quadro descartado (tipo %d, %zu bytes)", frame.kind, frame.payload.size());
+          logging::logf("auxiliar: quadro descartado (tipo %d, %zu bytes)", static_cast<int>(frame.kind), frame.payload.size());
         break;
     }
   }

@@ -45,7 +45,7 @@ void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirr
     if (!header) return;
     if (auto name = proto::sharedName(header->name)) receiver->begin(std::string(*name), header->size);
   });
-  helper.onBinary(static_cast<std::uint8_t>(proto::BinKind::fileChunk), [receiver](std::string_view b) { receiver->chunk(b); });
+  helper.onBinary(proto::BinKind::fileChunk, [receiver](std::string_view b) { receiver->chunk(b); });
   helper.onMessage(std::string(proto::kFileEndType), [receiver](const proto::Msg&) { receiver->end(); });
   helper.onMessage("conn", [receiver](const proto::Msg& m) {
     if (!m.B) receiver->connectionLost();
