@@ -20,12 +20,13 @@ struct Session {
   Helper helper{owned->platform(), std::make_shared<ipc::Conn>(ipc::Socket{})};
   Toasts toasts{owned->platform().ui, tasks};
   Tray tray{helper, tasks};
+  IncomingFiles incomingFiles{helper};
   ~Session() { tasks.stopAll(); }
 };
 
 TEST(Features, EveryToastKeyHasOneOwnerAndTheUsbWarningsFollowTheLanguage) {
   Session s;
-  features::SessionContext context{s.helper, s.tasks, s.toasts, s.tray};
+  features::SessionContext context{s.helper, s.tasks, s.toasts, s.tray, s.incomingFiles};
   ASSERT_NO_THROW(features::registerSessionFeatures(context));
   EXPECT_THROW(s.toasts.onWarning("usb_released", [](const std::string&) { return ToastText{}; }), DuplicateOwner);
 

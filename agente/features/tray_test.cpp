@@ -84,7 +84,7 @@ class FakeService {
 struct TraySession {
   explicit TraySession(bool connected) {
     service.start();
-    features::SessionContext context{helper, tasks, toasts, tray};
+    features::SessionContext context{helper, tasks, toasts, tray, incomingFiles};
     features::registerSessionFeatures(context);
     tray.start();
     proto::Msg link;
@@ -134,6 +134,7 @@ struct TraySession {
   Helper helper{owned->platform(), std::make_shared<ipc::Conn>(service.takeClient())};
   Toasts toasts{owned->platform().ui, tasks};
   Tray tray{helper, tasks};
+  IncomingFiles incomingFiles{helper};
 };
 
 TEST(Tray, TheMenuListsTheEntriesInSectionsUnderTheLinkStatus) {
