@@ -5,7 +5,7 @@ list(APPEND AGENTE_PORTABLE ${dir}/large_downloads.cpp ${dir}/loaded_profiles.cp
   ${dir}/machine_upkeep.cpp ${dir}/shell_keeper.cpp ${dir}/undo_plan.cpp)
 list(APPEND AGENTE_LINUX ${dir}/entry_kind_posix.cpp)
 list(APPEND AGENTE_WINDOWS ${dir}/entry_kind_win32.cpp)
-list(APPEND AGENTE_LINKED ${dir}/upkeep_service.cpp ${dir}/upkeep_session.cpp)
+list(APPEND AGENTE_LINKED ${dir}/upkeep_roles.cpp ${dir}/upkeep_service.cpp ${dir}/upkeep_session.cpp)
 list(APPEND AGENTE_TESTS ${dir}/shell_keeper_test.cpp ${dir}/upkeep_test.cpp)
 # The undo against the Windows registry and the sweep on its file calls, run under Wine with the
 # platform's contract tests.
