@@ -56,11 +56,6 @@ void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate) {
   engine.notify("pol_bad");
 }
 
-void expiryLoop(PolicyEngine& engine, IClock& clock, std::stop_token stop) {
-  do engine.checkExpiry();
-  while (clock.sleepOrStop(stop, kExpiryPause));
-}
-
 }  // namespace
 
 ServiceParts registerService(ServiceContext& context) {
@@ -100,7 +95,7 @@ ServiceParts registerService(ServiceContext& context) {
     });
   });
   service.startTask([engine](std::stop_token) { engine->apply("inicio do servico"); });
-  service.startTask([engine, &p](std::stop_token stop) { expiryLoop(*engine, p.clock, stop); });
+  service.every(kExpiryPause, [engine](std::stop_token, auto) { engine->checkExpiry(); });
   return {[engine] { return engine->applyWallpaper(); }, [engine] { return engine->largeDownloads(); }};
 }
 

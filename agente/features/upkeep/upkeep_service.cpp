@@ -4,37 +4,29 @@
 
 namespace tavelo::agente::features::upkeep {
 
-namespace {
-
 using std::chrono::minutes;
 using std::chrono::seconds;
-
-// After a first pause (the service settles, the session starts), `pass` again and again.
-void every(Platform& p, std::stop_token stop, seconds first, std::chrono::milliseconds period, const std::function<void()>& pass) {
-  if (!p.clock.sleepOrStop(stop, first)) return;
-  do pass();
-  while (p.clock.sleepOrStop(stop, period));
-}
-
-}  // namespace
 
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads) {
   Service& service = context.service;
   Platform& p = service.platform();
-  service.startTask([&p](std::stop_token stop) {
-    every(p, stop, seconds(20), minutes(30), [&p] {
-      applyPower(p.processes);
-      applyTime(p.processes);
-    });
-  });
-  service.startTask([&p](std::stop_token stop) { every(p, stop, seconds(25), minutes(10), [&p] { applyTouchpad(p.registry); }); });
+  // Each after a first pause: the service settles, the session starts.
+  service.every(
+      minutes(30),
+      [&p](std::stop_token, auto) {
+        applyPower(p.processes);
+        applyTime(p.processes);
+      },
+      seconds(20));
+  service.every(minutes(10), [&p](std::stop_token, auto) { applyTouchpad(p.registry); }, seconds(25));
   // Only while the large-download lock is on.
-  service.startTask([&p, on = std::move(largeDownloads)](std::stop_token stop) {
-    every(p, stop, seconds(30), seconds(8), [&p, &on] {
-      if (!on()) return;
-      if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(*profiles);
-    });
-  });
+  service.every(
+      seconds(8),
+      [&p, on = std::move(largeDownloads)](std::stop_token, auto) {
+        if (!on()) return;
+        if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(*profiles);
+      },
+      seconds(30));
 }
 
 }  // namespace tavelo::agente::features::upkeep
