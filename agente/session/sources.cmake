@@ -10,5 +10,5 @@ list(APPEND AGENTE_LINKED
   ${dir}/tray_promotion.cpp
 )
 list(APPEND AGENTE_TESTS ${dir}/tests/file_receiver_test.cpp ${dir}/tests/helper_test.cpp ${dir}/tests/task_runner_test.cpp ${dir}/tests/texts_test.cpp ${dir}/tests/toast_test.cpp ${dir}/tests/tray_promotion_test.cpp)
-# The texts in the notebook's language and a destination's receiver build for Windows too.
+# The texts in the notebook's language and a destination's receiver need no console link.
 list(APPEND AGENTE_PORTABLE ${dir}/file_receiver.cpp ${dir}/texts.cpp)

@@ -2,15 +2,9 @@
 # all a new capability adds outside its folder: registerReleasePassword(...) means the folder
 # release_password/ and its sources.cmake.
 target_sources(professor_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/features.cpp)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/features.cpp)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/features.cpp registrations REGEX "^  [a-zA-Z&= ]*register[A-Za-z]+\\(context")
-foreach(line IN LISTS registrations)
-  string(REGEX REPLACE ".*register([A-Za-z]+)\\(.*" "\\1" feature "${line}")
-  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" feature "${feature}")
-  string(TOLOWER "${feature}" feature)
-  if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${feature}/sources.cmake)
-    message(FATAL_ERROR "features.cpp registers ${feature}, but features/${feature}/sources.cmake is missing")
-  endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/feature_folders.cmake)
+tavelo_feature_folders(professor_features ${CMAKE_CURRENT_LIST_DIR} "^  [a-zA-Z&= ]*register([A-Za-z]+)\\(context" CAMEL_CASE)
+foreach(feature IN LISTS professor_features)
   include(${CMAKE_CURRENT_LIST_DIR}/${feature}/sources.cmake)
 endforeach()
 list(APPEND PROFESSOR_UNIT_TESTS

@@ -1,6 +1,6 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# The undo's planner and runner and the sweep work through the platform layer: they build for
-# Windows too, the entry check once per system.
+# The undo's planner and runner and the sweep work through the platform layer and need no
+# console link; the entry check is written once per system.
 list(APPEND AGENTE_PORTABLE ${dir}/large_downloads.cpp ${dir}/loaded_profiles.cpp ${dir}/lock_undo.cpp
   ${dir}/machine_upkeep.cpp ${dir}/shell_keeper.cpp ${dir}/undo_plan.cpp)
 list(APPEND AGENTE_LINUX ${dir}/entry_kind_posix.cpp)
