@@ -18,6 +18,7 @@ set(TAVELO_PORTABLE_KERNEL_TESTS
   ${dir}/proto_screens_test.cpp
   ${dir}/proto_session_report_test.cpp
   ${dir}/proto_sites_test.cpp
+  ${dir}/proto_toast_test.cpp
   ${dir}/proto_wallpaper_test.cpp
   ${dir}/proto_windows_test.cpp
 )

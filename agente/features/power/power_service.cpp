@@ -1,6 +1,6 @@
 #include "agente/features/power/power.h"
-#include "proto/notices.h"
 #include "proto/power.h"
+#include "proto/toast.h"
 
 namespace tavelo::agente::features::power {
 

@@ -6,8 +6,8 @@
 #include "agente/features/protections/protections.h"
 #include "base/log.h"
 #include "base/utf8.h"
-#include "proto/notices.h"
 #include "proto/protections.h"
+#include "proto/toast.h"
 
 namespace tavelo::agente::features::protections {
 
