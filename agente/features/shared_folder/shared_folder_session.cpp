@@ -5,7 +5,6 @@
 #include "agente/features/shared_folder/shared_mirror.h"
 #include "agente/platform/compat_names.h"
 #include "base/json.h"
-#include "proto/binary.h"
 #include "proto/files.h"
 
 namespace tavelo::agente::features::shared_folder {
