@@ -27,7 +27,8 @@ class CommandTable {
   // helper. One capability owns a command: a second owner throws DuplicateOwner (base/one_owner.h).
   void onCommand(const std::string& c, Handler handler);
   // A binary message of the console (by its kind) the service consumes; `data` is what follows the
-  // kind byte. It never reaches the helper. One owner per kind, as for onCommand.
+  // kind byte. It never reaches the helper, and runs on the console reader (slow work goes to a
+  // task of its own). One owner per kind, as for onCommand.
   void onBinary(proto::BinKind kind, BinaryHandler handler);
   // Sees a console command on its way to the helper, which still gets it byte for byte.
   void onPassing(const std::string& c, Handler handler);
