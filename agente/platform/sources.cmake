@@ -30,6 +30,7 @@ set(AGENTE_PLATFORM_SIM
 # Built into the agent program only: tests build their platform directly.
 set(AGENTE_PLATFORM_SIM_FACTORY ${dir}/sim/platform_factory_sim.cpp)
 set(AGENTE_PLATFORM_WIN32
+  ${dir}/win32/admin_members.cpp
   ${dir}/win32/adapter_record.cpp
   ${dir}/win32/command_line.cpp
   ${dir}/win32/folder_access.cpp

@@ -11,7 +11,7 @@
 
 namespace tavelo::agente {
 
-LocalChannel::LocalChannel(Service& service) : service_(service), sessionUser_(service.platform().sessions) {}
+LocalChannel::LocalChannel(Service& service) : service_(service) {}
 
 LocalChannel::~LocalChannel() { close(); }
 
@@ -155,7 +155,7 @@ bool LocalChannel::vouchForReportUser(proto::Msg& msg) {
 void LocalChannel::onHelperHello(proto::Msg m) {
   // The helper runs as the student, who may tell the service anything: the user, their rights
   // and the SID the protections address come from the session's own token.
-  const std::optional<SessionUser> trusted = sessionUser_.current();
+  const std::optional<SessionUser> trusted = service_.sessionUsers().current();
   if (trusted) {
     if (!m.Sid.empty() && m.Sid != trusted->sid)
       logging::logf("auxiliar: SID do auxiliar (%s) nao confere com o da sessao; vale o da sessao", escapeForLog(m.Sid, 80).c_str());
@@ -182,9 +182,7 @@ void LocalChannel::onHelperHello(proto::Msg m) {
   });
   service_.commands().helperHello(m);
   if (m.User.empty()) return;
-  proto::Msg report = proto::toSessionReport({.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()});
-  service_.commands().fillSessionReport(report);
-  service_.sendJSON(report);
+  service_.sendSessionReport(m.User, m.Adm);
 }
 
 }  // namespace tavelo::agente

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "agente/service/client_threads.h"
-#include "agente/service/session_user.h"
 #include "agente/service/unproven_clients.h"
 #include "ipc/conn.h"
 #include "ipc/socket.h"
@@ -52,7 +51,6 @@ class LocalChannel {
   bool vouchForReportUser(proto::Msg& msg);
 
   Service& service_;
-  SessionUserCache sessionUser_;
   ipc::Listener listener_;
   std::mutex mu_;  // guards the listener's opening against close()
   bool closed_ = false;

@@ -83,7 +83,7 @@ void AgentHub::onText(const std::string& type, TextHandler handler, std::size_t 
   largestTextCap_ = std::max(largestTextCap_, cap);
 }
 
-void AgentHub::onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap) {
+void AgentHub::onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap) {
   Route<BinaryHandler>& route = binary_[kind];
   route.cap = route.handlers.empty() ? cap : std::max(route.cap, cap);
   route.handlers.push_back(std::move(handler));
@@ -200,10 +200,10 @@ bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string_view text, c
 
 bool AgentHub::dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link) {
   if (message.empty()) return true;
-  const auto kind = static_cast<std::uint8_t>(message[0]);
+  const auto kind = static_cast<proto::BinKind>(message[0]);
   auto route = binary_.find(kind);
   const std::size_t cap = route == binary_.end() ? kTextCap : route->second.cap;
-  if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(kind), message.size());
+  if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(static_cast<int>(kind)), message.size());
   if (message.size() < proto::kMinBinaryMessage || route == binary_.end()) return true;
   for (const BinaryHandler& handler : route->second.handlers) handler(agent, message.substr(1), link);
   return true;

@@ -17,6 +17,7 @@
 #include "professor/link/new_id_limit.h"
 #include "professor/link/poster.h"
 #include "professor/link/registry.h"
+#include "proto/binary.h"
 
 namespace tavelo::professor {
 
@@ -50,7 +51,7 @@ class AgentHub : public net::WsHandler {
   // Several handlers may share a message type; each runs, in registration order. `cap` is the
   // largest whole message the handler accepts; a type shared by several gets the largest cap.
   void onText(const std::string& type, TextHandler handler, std::size_t cap = kTextCap);
-  void onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap);
+  void onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap);
   // The largest message any registration accepts: the listener's read limit.
   std::size_t largestCap() const;
   void onConnect(ConnectPush push);
@@ -85,7 +86,7 @@ class AgentHub : public net::WsHandler {
   Poster post_;
   // Filled at start-up, before the listener runs; read-only afterwards.
   std::map<std::string, Route<TextHandler>, std::less<>> text_;
-  std::map<std::uint8_t, Route<BinaryHandler>> binary_;
+  std::map<proto::BinKind, Route<BinaryHandler>> binary_;
   std::size_t largestTextCap_ = kTextCap;
   std::vector<ConnectPush> pushes_;
   std::vector<DisconnectHandler> departures_;

@@ -51,8 +51,8 @@ std::vector<fs::path> sweptFolders(const fs::path& profile) {
 
 class ProfileSweep {
  public:
-  ProfileSweep(fs::path profile, std::uintmax_t limit, std::vector<DeletedDownload>& deleted)
-      : profile_(std::move(profile)), limit_(limit), deleted_(deleted) {
+  ProfileSweep(IHost& host, fs::path profile, std::uintmax_t limit, std::vector<DeletedDownload>& deleted)
+      : host_(host), profile_(std::move(profile)), limit_(limit), deleted_(deleted) {
     std::error_code ec;
     resolvedProfile_ = fs::canonical(profile_, ec);
   }
@@ -95,12 +95,12 @@ class ProfileSweep {
   void consider(const fs::path& file) {
     const std::uintmax_t bytes = sizeOf(file);
     if (bytes <= limit_ || !stillInside(file)) return;
-    std::error_code ec;
-    if (!fs::remove(file, ec)) return;
+    if (!host_.deleteFile(file).empty()) return;
     logging::logf("download grande apagado (%llu MB): %s", static_cast<unsigned long long>(bytes / 1048576), escapeForLog(utf8Of(file.filename())).c_str());
     deleted_.push_back({file, bytes});
   }
 
+  IHost& host_;
   const fs::path profile_;
   fs::path resolvedProfile_;
   const std::uintmax_t limit_;
@@ -110,9 +110,9 @@ class ProfileSweep {
 
 }  // namespace
 
-std::vector<DeletedDownload> sweepLargeDownloads(const fs::path& profilesRoot, std::uintmax_t limit) {
+std::vector<DeletedDownload> sweepLargeDownloads(IHost& host, const fs::path& profilesRoot, std::uintmax_t limit) {
   std::vector<DeletedDownload> deleted;
-  for (const fs::path& profile : plainSubfolders(profilesRoot)) ProfileSweep(profile, limit, deleted).run();
+  for (const fs::path& profile : plainSubfolders(profilesRoot)) ProfileSweep(host, profile, limit, deleted).run();
   return deleted;
 }
 

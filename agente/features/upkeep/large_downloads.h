@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "agente/platform/platform.h"
+
 namespace tavelo::agente::features::upkeep {
 
 inline constexpr std::uintmax_t kLargeDownloadBytes = 104857600;  // 100 MiB; larger files go
@@ -17,8 +19,8 @@ struct DeletedDownload {
 };
 
 // One pass over every profile folder under `profilesRoot` (each sub-folder a profile); each
-// deletion is logged. Errors while walking are skipped.
-std::vector<DeletedDownload> sweepLargeDownloads(const std::filesystem::path& profilesRoot,
+// deletion goes through the host and is logged. Errors while walking are skipped.
+std::vector<DeletedDownload> sweepLargeDownloads(IHost& host, const std::filesystem::path& profilesRoot,
                                                  std::uintmax_t limit = kLargeDownloadBytes);
 
 }  // namespace tavelo::agente::features::upkeep

@@ -9,6 +9,7 @@
 #include "agente/features/upkeep/entry_kind.h"
 #include "agente/features/upkeep/large_downloads.h"
 #include "agente/platform/tests/test_dir.h"
+#include "agente/platform/win32/win32_parts.h"
 
 namespace tavelo::agente::features::upkeep {
 namespace {
@@ -36,7 +37,7 @@ TEST(LargeDownloadsWin32, DeletesBigFilesButNeverThroughALink) {
   const bool linked = CreateSymbolicLinkW((downloads / "pasta").c_str(), outside.c_str(),
                                           SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged create */);
 
-  const auto deleted = sweepLargeDownloads(users, kLimit);
+  const auto deleted = sweepLargeDownloads(*win32::makeHost(), users, kLimit);
 
   EXPECT_FALSE(fs::exists(film));
   EXPECT_TRUE(fs::exists(received));

@@ -1,7 +1,7 @@
 #pragma once
-// Upkeep: the loops that keep a notebook usable by themselves (power, time, touchpad and the
-// large-download sweep on the service; the desktop shell in the session), and the uninstaller's
-// lock undo (lock_undo.h).
+// Upkeep: the loops that keep a notebook usable by themselves (power, time, touchpad, the
+// administrator re-check and the large-download sweep on the service; the desktop shell and its
+// icons in the session), and the uninstaller's lock undo (lock_undo.h).
 #include "agente/features/feature.h"
 #include "agente/features/protections/protections.h"
 
@@ -10,7 +10,7 @@ namespace tavelo::agente::features::upkeep {
 // "-limpar-travas": the uninstaller's undo of every lock.
 void registerRoles(RoleTable& roles);
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads);
-// Explorer started when missing, and restarted on the service's word.
+// Explorer started when missing and restarted on the service's word; hidden desktop icons shown.
 void registerSession(SessionContext& context);
 
 }  // namespace tavelo::agente::features::upkeep

@@ -1,5 +1,7 @@
+#include "agente/features/upkeep/admin_recheck.h"
 #include "agente/features/upkeep/large_downloads.h"
 #include "agente/features/upkeep/machine_upkeep.h"
+#include "agente/features/upkeep/periodic.h"
 #include "agente/features/upkeep/upkeep.h"
 
 namespace tavelo::agente::features::upkeep {
@@ -10,23 +12,24 @@ using std::chrono::seconds;
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads) {
   Service& service = context.service;
   Platform& p = service.platform();
-  // Each after a first pause: the service settles, the session starts.
-  service.every(
-      minutes(30),
-      [&p](std::stop_token, auto) {
-        applyPower(p.processes);
-        applyTime(p.processes);
-      },
-      seconds(20));
-  service.every(minutes(10), [&p](std::stop_token, auto) { applyTouchpad(p.registry); }, seconds(25));
+  service.startTask([&p](std::stop_token stop) {
+    every(p.clock, stop, seconds(20), minutes(30), [&p] {
+      applyPower(p.processes);
+      applyTime(p.processes);
+    });
+  });
+  // A lookup a minute at most, whatever the helper sends: hellos take the cached answer.
+  service.startTask([&p, &service](std::stop_token stop) {
+    every(p.clock, stop, kAdminRecheckPeriod, kAdminRecheckPeriod, [&service] { recheckAdmin(service); });
+  });
+  service.startTask([&p](std::stop_token stop) { every(p.clock, stop, seconds(25), minutes(10), [&p] { applyTouchpad(p.registry); }); });
   // Only while the large-download lock is on.
-  service.every(
-      seconds(8),
-      [&p, on = std::move(largeDownloads)](std::stop_token, auto) {
-        if (!on()) return;
-        if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(*profiles);
-      },
-      seconds(30));
+  service.startTask([&p, on = std::move(largeDownloads)](std::stop_token stop) {
+    every(p.clock, stop, seconds(30), seconds(8), [&p, &on] {
+      if (!on()) return;
+      if (auto profiles = p.host.knownFolder(KnownFolder::userProfiles)) sweepLargeDownloads(p.host, *profiles);
+    });
+  });
 }
 
 }  // namespace tavelo::agente::features::upkeep

@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "agente/features/upkeep/desktop_icons.h"
+#include "agente/features/upkeep/periodic.h"
 #include "agente/features/upkeep/shell_keeper.h"
 #include "agente/features/upkeep/upkeep.h"
 #include "proto/protections.h"
@@ -18,6 +20,9 @@ void registerSession(SessionContext& context) {
   auto keeper = std::make_shared<ShellKeeper>(helper.platform());
   tasks.start([&helper, keeper](std::stop_token stop) {
     if (helper.platform().clock.sleepOrStop(stop, kShellCheckDelay)) keeper->ensureRunning();
+  });
+  tasks.start([&p = helper.platform()](std::stop_token stop) {
+    every(p.clock, stop, kDesktopIconsDelay, kDesktopIconsPeriod, [&p] { keepDesktopIcons(p); });
   });
   // The helper ends once Explorer is back: the service's fresh helper brings the tray and the
   // other per-session parts up again on the new shell.

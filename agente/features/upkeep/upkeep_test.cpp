@@ -180,6 +180,8 @@ constexpr std::uintmax_t kMiB = 1048576;
 class SweepTest : public ::testing::Test {
  protected:
   TempDir tmp;
+  std::unique_ptr<OwnedPlatform> owned = sim::makeSimPlatform(tmp.path());  // its Users folder is the profiles'
+  IHost& host = owned->platform().host;
   fs::path users = tmp.path() / "Users";
   fs::path outside = tmp.path() / "Sistema";
 
@@ -216,12 +218,18 @@ TEST_F(SweepTest, BigFilesGoOutsideTheExemptFoldersOnly) {
   };
   for (const auto& c : cases) sparse(c.file, c.bytes);
 
-  const auto deleted = sweepLargeDownloads(users);
+  const auto deleted = sweepLargeDownloads(host, users);
 
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.file), !c.deleted) << c.file;
   const auto film = std::find_if(deleted.begin(), deleted.end(), [](const auto& d) { return d.file.filename() == "filme.mp4"; });
   ASSERT_NE(film, deleted.end());
   EXPECT_EQ(film->bytes / kMiB, 114u);
+  // Each deletion is journaled with its place among the profiles.
+  const std::string journal = readFile(tmp.path() / "journal.jsonl").value_or("");
+  std::size_t lines = 0;
+  for (auto at = journal.find("\"apagado\""); at != std::string::npos; at = journal.find("\"apagado\"", at + 1)) ++lines;
+  EXPECT_EQ(lines, deleted.size()) << journal;
+  EXPECT_NE(journal.find(R"("kind":"apagado","path":"Users/ana/Downloads/filme.mp4","ok":true)"), std::string::npos) << journal;
 }
 
 TEST_F(SweepTest, LinksAreNeverFollowedNorDeleted) {
@@ -236,7 +244,7 @@ TEST_F(SweepTest, LinksAreNeverFollowedNorDeleted) {
   fs::create_directories(users / "caio");
   fs::create_directory_symlink(victimDir, users / "caio" / "Videos");  // a swept folder that is a link
 
-  EXPECT_TRUE(sweepLargeDownloads(users).empty());
+  EXPECT_TRUE(sweepLargeDownloads(host, users).empty());
   EXPECT_TRUE(fs::exists(victim));
   EXPECT_TRUE(fs::exists(inDir));
   EXPECT_TRUE(fs::is_symlink(downloads / "atalho.bin"));
@@ -244,8 +252,8 @@ TEST_F(SweepTest, LinksAreNeverFollowedNorDeleted) {
 
 TEST_F(SweepTest, AProfileWithoutTheFoldersOrNoProfilesAtAllIsNoError) {
   fs::create_directories(users / "vazio");
-  EXPECT_TRUE(sweepLargeDownloads(users).empty());
-  EXPECT_TRUE(sweepLargeDownloads(tmp.path() / "nao-existe").empty());
+  EXPECT_TRUE(sweepLargeDownloads(host, users).empty());
+  EXPECT_TRUE(sweepLargeDownloads(host, tmp.path() / "nao-existe").empty());
 }
 
 }  // namespace

@@ -69,9 +69,12 @@ class Windows final : public IWindows {
   State state_;
 };
 
+// What the desktop's own switch stores: Explorer keeps it in the user's hive.
+constexpr const char* kExplorerAdvanced = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+
 class Shell final : public IShell {
  public:
-  explicit Shell(State state) : state_(std::move(state)) {}
+  explicit Shell(State state) : state_(std::move(state)), registry_(makeRegistry(state_)) {}
 
   // shell.json {"refuse": [targets]} makes the shell refuse those targets.
   bool open(const std::string& target, const std::string& parameters) override {
@@ -111,8 +114,19 @@ class Shell final : public IShell {
     return error;
   }
 
+  // The stand-in desktop always has its icon view; flipping it flips "HideIcons" as Explorer does.
+  bool toggleDesktopIcons() override {
+    std::uint32_t hidden = 0;
+    registry_->getDword(Hive::currentUser, kExplorerAdvanced, "HideIcons", hidden);
+    const std::uint32_t now = hidden == 1 ? 0 : 1;
+    registry_->setDword(Hive::currentUser, kExplorerAdvanced, "HideIcons", now);
+    state_->journal().append("iconesDesktop", {{"hidden", now == 1}});
+    return true;
+  }
+
  private:
   State state_;
+  std::unique_ptr<IRegistry> registry_;
 };
 
 }  // namespace

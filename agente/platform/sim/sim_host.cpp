@@ -99,11 +99,27 @@ class Host final : public IHost {
     return "";
   }
 
+  // Journaled with the path inside the stand-in ("Users/ana/Downloads/x" for a profile's file),
+  // so a test or the classroom's teacher sees what the agent deleted.
+  std::string deleteFile(const std::filesystem::path& file) override {
+    std::error_code ec;
+    const bool removed = std::filesystem::remove(file, ec);
+    const std::string error = removed ? "" : ec ? ec.message() : "nao encontrado";
+    state_->journal().append("apagado", {{"path", standinPath(file)}, {"ok", removed}});
+    return error;
+  }
+
  private:
   std::filesystem::path defaultFolder(KnownFolder folder) const {
     if (folder == KnownFolder::temp) return std::filesystem::temp_directory_path();
     if (folder == KnownFolder::userProfiles) return state_->path() / "Users";  // each sub-folder a profile
     return state_->path() / "pastas" / folderKey(folder);
+  }
+
+  std::string standinPath(const std::filesystem::path& file) const {
+    const std::filesystem::path inside = file.lexically_relative(state_->path());
+    const bool within = !inside.empty() && *inside.begin() != "..";
+    return (within ? inside : file).generic_string();
   }
 
   State state_;
