@@ -7,7 +7,8 @@
 #include "agente/features/screens/frame_rules.h"
 #include "agente/features/screens/frame_scale.h"
 #include "agente/features/screens/signature.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/sim/sim_screen.h"
 
 using namespace tavelo::agente;
@@ -60,7 +61,9 @@ void BM_Frame(benchmark::State& state) {
   auto jpeg = makeJpegEncoder();
   std::string error, out;
   for (auto _ : state) {
-    out = encodeFrame(*jpeg, picture(), int(state.range(0)), int(state.range(1)), error);
+    auto encoded = encodeFrame(*jpeg, picture(), int(state.range(0)), int(state.range(1)));
+    error = encoded.error();
+    out = std::move(encoded).valueOr("");
     benchmark::DoNotOptimize(out.data());
   }
   if (out.empty()) state.SkipWithError(error.c_str());

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "agente/platform/jpeg.h"
+#include "agente/platform/jpeg_encoder.h"
 
 namespace tavelo::bench {
 
@@ -68,11 +68,12 @@ std::string makeSampleJpeg(const JpegSpec& desc) {
   // The agent's own encoder, so the frames are what a notebook sends.
   const std::unique_ptr<agente::IJpeg> encoder = agente::makeJpegEncoder();
   double low = 0, high = 1;
-  std::string best, error;
+  std::string best;
   for (int step = 0; step < kSearchSteps; ++step) {
     const double detail = (low + high) / 2;
-    std::string jpeg = encoder->encode(paintDesktop(desc.width, desc.height, detail), desc.quality, error);
-    if (jpeg.empty()) return {};
+    auto encoded = encoder->encode(paintDesktop(desc.width, desc.height, detail), desc.quality);
+    if (!encoded || encoded->empty()) return {};
+    const std::string& jpeg = *encoded;
     if (best.empty() || distance(jpeg.size(), desc.targetBytes) < distance(best.size(), desc.targetBytes))
       best = jpeg;
     (jpeg.size() < desc.targetBytes ? low : high) = detail;

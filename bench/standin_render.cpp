@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "agente/features/block/block_screen.h"
+#include "agente/platform/image.h"
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/font_measurer.h"
 

@@ -83,6 +83,6 @@ set(AGENTE_PLATFORM_TESTS_WIN32
   ${dir}/tests/win32_ui_test.cpp
   ${dir}/tests/win32_target.cpp
 )
-# The JPEG encoders behind IJpeg.
-list(APPEND AGENTE_LINUX ${dir}/jpeg_turbo.cpp)
-list(APPEND AGENTE_WINDOWS ${dir}/win32/jpeg_wic.cpp)
+# The JPEG encoders behind IJpeg and decoders behind IJpegDecoder.
+list(APPEND AGENTE_LINUX ${dir}/jpeg_encoder_turbo.cpp ${dir}/jpeg_decoder_turbo.cpp)
+list(APPEND AGENTE_WINDOWS ${dir}/win32/jpeg_encoder_wic.cpp ${dir}/win32/jpeg_decoder_wic.cpp)

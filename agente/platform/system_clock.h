@@ -1,6 +1,6 @@
 #pragma once
 // The real clock, shared by both backends: time itself needs no stand-in.
-#include "agente/platform/platform.h"
+#include "agente/platform/clock.h"
 
 namespace tavelo::agente {
 

@@ -1,5 +1,6 @@
 #include "agente/service/adapter_choice.h"
 
+#include "agente/platform/net.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "agente/platform/net.h"
 #include "agente/service/addresses.h"
 #include "base/log.h"
 #include "base/strings.h"

@@ -1,9 +1,12 @@
 // The console connection: the reconnecting loop, the life of one connection, and what becomes of
 // each message read from it.
-#include "agente/service/service.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/net.h"
 #include "agente/service/console_search.h"
 #include "agente/service/identity.h"
 #include "agente/service/reconnect.h"
+#include "agente/service/service.h"
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/strings.h"

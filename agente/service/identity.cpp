@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "agente/platform/compat_names.h"
+#include "agente/platform/host.h"
+#include "agente/platform/net.h"
+#include "agente/platform/random.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "proto/agent_id.h"

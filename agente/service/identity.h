@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/host.h"
+#include "agente/platform/net.h"
+#include "agente/platform/random.h"
 
 namespace tavelo::agente {
 

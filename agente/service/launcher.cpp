@@ -1,5 +1,8 @@
 #include "agente/service/launcher.h"
 
+#include "agente/platform/host.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/sessions.h"
 #include "base/log.h"
 
 namespace tavelo::agente {
@@ -47,15 +50,14 @@ void Launcher::ensureServiceHelper() {
   if (active == ISessions::kNoSession) return stopLocked();
   if (child_ && child_->running() && session_ == active) return;
   stopLocked();  // it died, or the console session changed (fast user switching)
-  std::string error;
-  auto started = p_.sessions.startAsSessionUser(active, helperCommandLine(p_.host.executablePath(), secret_), error);
+  auto started = p_.sessions.startAsSessionUser(active, helperCommandLine(p_.host.executablePath(), secret_));
   if (!started) {
     // Nobody logged on yet is the normal case before logon: no log line for it.
-    if (!error.empty()) report(error);
+    if (!started.error().empty()) report(started.error());
     return;
   }
   report({});
-  child_ = std::move(started);
+  child_ = std::move(*started);
   session_ = active;
   logging::logf("auxiliar iniciado na sessao %u", active);
 }
@@ -63,11 +65,10 @@ void Launcher::ensureServiceHelper() {
 void Launcher::ensureChildHelper() {
   if (child_ && child_->running()) return;
   child_.reset();
-  std::string error;
-  auto started = p_.processes.startSelf({"-sessao", "-secret", secret_}, error);
-  if (!started) return report(error.empty() ? "falha ao iniciar" : error);
+  auto started = p_.processes.startSelf({"-sessao", "-secret", secret_});
+  if (!started) return report(started.error().empty() ? "falha ao iniciar" : started.error());
   report({});
-  child_ = std::move(started);
+  child_ = std::move(*started);
 }
 
 void Launcher::report(const std::string& error) {

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "agente/platform/child.h"
 #include "agente/platform/platform.h"
+#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

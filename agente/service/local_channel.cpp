@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/sessions.h"
 #include "agente/service/helper_frames.h"
 #include "agente/service/service.h"
 #include "base/log.h"

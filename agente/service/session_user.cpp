@@ -1,4 +1,5 @@
 #include "agente/service/session_user.h"
+#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/sessions.h"
 
 namespace tavelo::agente {
 

@@ -1,5 +1,8 @@
 #include "agente/session/helper.h"
 
+#include "agente/platform/accounts.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/screen.h"
 #include "base/log.h"
 
 namespace tavelo::agente {

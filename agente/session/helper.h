@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/platform/platform.h"
 #include "ipc/conn.h"
 #include "proto/binary.h"

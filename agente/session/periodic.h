@@ -5,7 +5,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/clock.h"
 
 namespace tavelo::agente {
 

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 #include "agente/session/tray_promotion.h"
 #include "base/log.h"
 #include "base/one_owner.h"

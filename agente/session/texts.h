@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "agente/platform/host.h"
 #include "agente/platform/platform.h"
 
 namespace tavelo::agente {

@@ -1,4 +1,5 @@
 #include "agente/session/toast.h"
+#include "agente/platform/image.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "agente/session/tray_promotion.h"
 
+#include "agente/platform/clock.h"
+#include "agente/platform/registry.h"
 #include "base/log.h"
 #include "base/strings.h"
 

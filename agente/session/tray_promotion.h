@@ -5,7 +5,8 @@
 #include <stop_token>
 #include <string_view>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente {
 

@@ -1,5 +1,6 @@
 #include "agente/ui/canvas.h"
 
+#include "agente/platform/image.h"
 #include "base/utf8.h"
 
 namespace tavelo::agente::ui {

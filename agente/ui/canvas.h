@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/ui/display_list.h"
 #include "agente/ui/scale.h"
 #include "agente/ui/text_measurer.h"

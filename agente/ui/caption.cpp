@@ -1,4 +1,5 @@
 #include "agente/ui/caption.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -3,6 +3,7 @@
 // the title on the left and a close box on the right. On Windows the system's caption serves.
 #include <string_view>
 
+#include "agente/platform/image.h"
 #include "agente/ui/canvas.h"
 
 namespace tavelo::agente::ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/ui/palette.h"
 
 namespace tavelo::agente::ui {

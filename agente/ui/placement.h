@@ -1,6 +1,6 @@
 #pragma once
 // Where a window of a given size goes on an area of the screen.
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::ui {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/image.h"
 #include "agente/ui/font_measurer.h"
 
 namespace tavelo::agente::ui {

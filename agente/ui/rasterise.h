@@ -2,7 +2,7 @@
 // Paints a display list into a BGRA picture: shapes exactly, text with the stand-in's font
 // (glyph_cache.h) laid out as FontMeasurer measures it, so a thumbnail shows what the student
 // reads. The stand-in's screen uses it.
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/ui/display_list.h"
 
 namespace tavelo::agente::ui {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/image.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 

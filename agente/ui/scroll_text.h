@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/ui/canvas.h"
 
 namespace tavelo::agente::ui {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/ui/window_model.h"
 #include "base/utf8.h"
 

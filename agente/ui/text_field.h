@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "agente/platform/image.h"
 #include "agente/ui/canvas.h"
 
 namespace tavelo::agente::ui {

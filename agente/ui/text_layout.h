@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/ui/text_measurer.h"
 
 namespace tavelo::agente::ui {

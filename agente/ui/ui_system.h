@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/ui/text_measurer.h"
 #include "agente/ui/tray_system.h"
 #include "agente/ui/window_model.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/ui/canvas.h"
 
 namespace tavelo::agente::ui {

@@ -19,6 +19,7 @@ list(APPEND PROFESSOR_WEB_FILES
   ${CMAKE_CURRENT_LIST_DIR}/web/no_key.html
   ${CMAKE_CURRENT_LIST_DIR}/web/panel.css
   ${CMAKE_CURRENT_LIST_DIR}/web/util.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/registry.js
   ${CMAKE_CURRENT_LIST_DIR}/web/icons.js
   ${CMAKE_CURRENT_LIST_DIR}/web/ui.js
   ${CMAKE_CURRENT_LIST_DIR}/web/tips.js

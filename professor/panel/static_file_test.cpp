@@ -130,13 +130,21 @@ TEST(PanelPage, TheEmbeddedPageIsCompleteAndServedFromMemory) {
   EXPECT_NE(res.headers[0].second.find("default-src 'self'"), std::string::npos);
 }
 
+TEST(PanelPage, CapabilitiesFilesCarryTheirFolderSoNoTwoCollide) {
+  EXPECT_TRUE(web::file("block/block.js"));
+  EXPECT_TRUE(web::file("help_page/ajuda.html"));
+  EXPECT_TRUE(web::file("features/layout.js"));
+  EXPECT_FALSE(web::file("block.js")) << "only the page shell's files go by their bare names";
+  EXPECT_TRUE(web::file("cards.js"));
+}
+
 TEST(PanelPage, AFurtherPageIsAssembledOnceWithItsOwnPolicy) {
-  const auto help = assembledPage("ajuda.html");
+  const auto help = assembledPage("help_page/ajuda.html");
   auto res = help({});
   ASSERT_TRUE(res.body);
   EXPECT_EQ(res.contentType, "text/html; charset=utf-8");
   EXPECT_EQ(res.body->find("<!--#inline"), std::string::npos);
-  EXPECT_NE(res.body->find(*web::file("ajuda.js")), std::string::npos);
+  EXPECT_NE(res.body->find(*web::file("help_page/ajuda.js")), std::string::npos);
   EXPECT_NE(res.body->find(*web::file("panel.css")), std::string::npos) << "the panel's theme";
   EXPECT_EQ(help({}).body.get(), res.body.get());
   ASSERT_EQ(res.headers.size(), 1u);

@@ -2,10 +2,10 @@
 // The "Turma" tab against the real console with fake notebooks: the roll call lists what the
 // students typed as inert text, exports it as a spreadsheet that cannot run formulas, and warns
 // when no notebook is online in the target.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { XSS, recordCommands, noScriptRan } = require('./lib/notebook-commands');
 
@@ -15,19 +15,9 @@ describe('panel classroom activities', { timeout: 120000 }, () => {
   let nb;
   let commands;
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-TURMA');
-    commands = recordCommands(nb);
-    await room.openPanel();
-    await room.waitForOrder(['PC-TURMA']);
-    await page.getByRole('tab', { name: 'Turma' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-TURMA'], tab: 'Turma', beforeOpen: ([turma]) => { commands = recordCommands(turma); },
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const dialog = (id) => page.locator(`.dialog[data-activity="${id}"]`);
   const closeDialog = () => page.keyboard.press('Escape');

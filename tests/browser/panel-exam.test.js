@@ -3,9 +3,9 @@
 // applies to every notebook, the banner and the card show the exam, the addresses are kept for
 // the next time, and ending it from the banner removes both; chosen notebooks are the exam's only
 // when at least one of them is online.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { recordCommands } = require('./lib/notebook-commands');
 
@@ -18,19 +18,10 @@ describe('panel exam mode', { timeout: 120000 }, () => {
   let nb;
   let commands;
 
-  before(async () => {
-    room = await PanelRoom.open({ seed });
-    page = room.page;
-    nb = await room.notebook('PC-PROVA');
-    commands = recordCommands(nb);
-    await room.openPanel();
-    await room.waitForOrder(['PC-PROVA', 'PC-DESLIGADO']);
-    await page.getByRole('tab', { name: 'Bloquear sites' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    seed, notebooks: ['PC-PROVA'], order: ['PC-PROVA', 'PC-DESLIGADO'], tab: 'Bloquear sites',
+    beforeOpen: ([prova]) => { commands = recordCommands(prova); },
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const examDialog = () => page.locator('.dialog[data-activity="prova"]');
 

@@ -1,38 +1,25 @@
 'use strict';
 // The "Executar comando" tool: it asks the command line, confirms it, sends it to the target and
 // shows each notebook's answer (outside text as text) once all have answered.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { answerExec } = require('./lib/notebook-commands');
 
 describe('panel remote command', { timeout: 120000 }, () => {
   let room;
   let page;
   const commands = [];
 
-  // A notebook that answers every command after a moment, as a real one would.
-  function answering(nb, answer) {
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t !== 'cmd' || msg.c !== 'exec') return;
-      commands.push({ id: nb.id, text: msg.text });
-      setTimeout(() => nb.send({ t: 'execout', k: msg.k, ...answer }), 300);
-    });
-  }
+  const answering = (nb, answer) => answerExec(nb, answer, { onAsked: (msg) => commands.push({ id: nb.id, text: msg.text }) });
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    answering(await room.notebook('PC-EXEC-1'), { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
-    answering(await room.notebook('PC-EXEC-2'), { d: 2 });
-    await room.openPanel();
-    await room.waitForOrder(['PC-EXEC-1', 'PC-EXEC-2']);
-    await page.getByRole('tab', { name: 'Sistema' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-EXEC-1', 'PC-EXEC-2'], tab: 'Sistema',
+    beforeOpen: ([one, two]) => {
+      answering(one, { text: 'Endereço IPv4: 10.0.0.11\n<b>negrito</b>' });
+      answering(two, { d: 2 });
+    },
+  }, (started) => ({ room, page } = started));
 
   it('sends nothing when the teacher cancels the confirmation', async () => {
     await page.click('#t_exec');

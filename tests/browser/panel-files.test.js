@@ -1,9 +1,9 @@
 'use strict';
 // The "Arquivos" tab: sending a file asks first with its name, size and count and then reaches
 // the notebook; a delivery is announced with a link to the deliveries list, whose links download.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel files', { timeout: 120000 }, () => {
@@ -12,21 +12,12 @@ describe('panel files', { timeout: 120000 }, () => {
   let nb;
   const received = [];
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-ARQUIVOS');
-    nb.ws.on('message', (data, isBinary) => {
+  usePanelRoom({
+    notebooks: ['PC-ARQUIVOS'], tab: 'Arquivos',
+    beforeOpen: ([arquivos]) => arquivos.ws.on('message', (data, isBinary) => {
       received.push(isBinary ? { chunk: data.length - 1 } : JSON.parse(data.toString('utf8')));
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-ARQUIVOS']);
-    await page.getByRole('tab', { name: 'Arquivos' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+    }),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   it('confirms the file with its size and count, then sends it to the target', async () => {
     const chooser = page.waitForEvent('filechooser');

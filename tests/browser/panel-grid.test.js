@@ -38,9 +38,7 @@ describe('panel grid', { timeout: 120000 }, () => {
 
   after(async () => {
     if (page) await room.browser.screenshot(page, 'panel.png').catch(() => {});
-    const foreign = room?.browser.foreign ?? [];
-    await room?.close();
-    assert.deepEqual(foreign, [], 'the page must ask nothing of any host but its console');
+    await room?.close(); // fails on any request to a host but the console
   });
 
   it('puts help first, then online notebooks, then names with numbers compared as numbers', async () => {
@@ -116,5 +114,18 @@ describe('panel grid', { timeout: 120000 }, () => {
     await room.waitForOrder(['PC-2', 'pc-3', 'PC-10', 'Zeta', 'Aaa']);
     await page.waitForFunction(() => document.title === 'Tavelo');
     assert.ok(await page.isHidden('#chipHelp'));
+  });
+
+  it('renames a notebook from its card and forgets an offline one from its menu', async () => {
+    await room.card(nb['PC-10']).locator('.rename').click();
+    const rename = page.locator('.dialog', { hasText: 'Renomear notebook' });
+    await rename.locator('input').fill('Mesa 1');
+    await rename.getByRole('button', { name: 'Salvar' }).click();
+    await room.waitForOrder(['Mesa 1', 'PC-2', 'pc-3', 'Zeta', 'Aaa']);
+
+    await page.locator(`#grid .card[data-id="${OFFLINE_ID}"]`).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Excluir do painel' }).click();
+    await page.locator('.dialog', { hasText: 'Excluir do painel?' }).getByRole('button', { name: 'Excluir' }).click();
+    await room.waitForOrder(['Mesa 1', 'PC-2', 'pc-3', 'Zeta']);
   });
 });

@@ -2,10 +2,10 @@
 // "Inventário" against the real console with a fake notebook: the table shows the reported facts
 // as text, a row's count opens its programs, the spreadsheets keep formulas inert, and "Atualizar
 // agora" asks the target.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs/promises');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { postJson } = require('../it/lib/panel-api');
 const { XSS, recordCommands, noScriptRan } = require('./lib/notebook-commands');
@@ -16,23 +16,17 @@ describe('panel inventory', { timeout: 120000 }, () => {
   let nb;
   let commands;
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-INV');
-    commands = recordCommands(nb);
-    // The console takes a notebook's inventory only when it asked for it.
-    await postJson(room.professor, '/api/inventario', { ids: [nb.id] });
-    nb.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
-      bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
-    await room.openPanel();
-    await room.waitForOrder(['PC-INV']);
-    await page.getByRole('tab', { name: 'Manutenção' }).click();
-  });
+  usePanelRoom({
+    notebooks: ['PC-INV'], tab: 'Manutenção', beforeOpen: ([inv], opened) => reportInventory(inv, opened.professor),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
-  after(async () => {
-    await room?.close();
-  });
+  // The console takes a notebook's inventory only when it asked for it.
+  async function reportInventory(inv, professor) {
+    commands = recordCommands(inv);
+    await postJson(professor, '/api/inventario', { ids: [inv.id] });
+    inv.send({ t: 'inventario', text: JSON.stringify({ fabricante: 'ACME', modelo: XSS, processador: 'CPU', ramGB: 8, discoGB: 256, livreGB: 100,
+      bateria: 42, windows: 'Windows 11', programas: [{ n: '=CMD()', v: '1' }, { n: 'Editor', v: '2' }] }) });
+  }
 
   const dialog = (id) => page.locator(`.dialog[data-activity="${id}"]`);
 

@@ -1,9 +1,9 @@
 'use strict';
 // The live view in Chromium: capture mode, frame rate, remote mouse and keyboard, recording.
 const fs = require('node:fs');
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil, sleep } = require('../it/lib/wait');
 
 describe('panel live view', { timeout: 120000 }, () => {
@@ -12,20 +12,9 @@ describe('panel live view', { timeout: 120000 }, () => {
   let nb;
   let other;
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('LIVE-1', { frames: true, hue: 30 });
-    other = await room.notebook('LIVE-2', { frames: true, hue: 90 });
-    await room.openPanel();
-    await room.waitForOrder(['LIVE-1', 'LIVE-2']);
-  });
-
-  after(async () => {
-    const foreign = room?.browser.foreign ?? [];
-    await room?.close();
-    assert.deepEqual(foreign, []);
-  });
+  usePanelRoom({
+    notebooks: [['LIVE-1', { frames: true, hue: 30 }], ['LIVE-2', { frames: true, hue: 90 }]],
+  }, (started) => ({ room, page, notebooks: [nb, other] } = started));
 
   const sent = (pred) => nb.messages.filter(pred);
   const lastOf = (t) => sent((m) => m.t === t).slice(-1)[0];

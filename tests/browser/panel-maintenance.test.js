@@ -54,6 +54,7 @@ describe('panel installation and maintenance with real notebooks', { timeout: 24
     await room.openPanel();
     await room.waitForOrder(NAMES, 10000);
     await page.evaluate(() => {
+      const { INSTALL_TIMING, CLEANUP_TIMING } = borrow('maintenance');
       Object.assign(INSTALL_TIMING, { pollMs: 300, limitMs: 6000 });
       Object.assign(CLEANUP_TIMING, { pollMs: 300, limitScale: 6000 / (15 * 60000) });
     });

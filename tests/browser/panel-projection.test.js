@@ -2,9 +2,9 @@
 // "Exibir aluno" against the real console with fake notebooks and Chromium's fake capture device:
 // the tool needs one chosen notebook, ends the teacher's window sharing first, shows the chosen
 // screen to the others, and the banner above the grid names it and stops it.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { waitUntil } = require('../it/lib/wait');
 const { recordCommands } = require('./lib/notebook-commands');
 
@@ -18,19 +18,10 @@ describe('panel projection of a student screen', { timeout: 120000 }, () => {
   let audience;
   let commands;
 
-  before(async () => {
-    room = await PanelRoom.open({ browserArgs: FAKE_CAPTURE });
-    page = room.page;
-    shown = await room.notebook('PC-MOSTRA', { frames: true });
-    audience = await room.notebook('PC-TURMA');
-    commands = recordCommands(audience);
-    await room.openPanel();
-    await room.waitForOrder(['PC-MOSTRA', 'PC-TURMA']);
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    browserArgs: FAKE_CAPTURE, notebooks: [['PC-MOSTRA', { frames: true }], 'PC-TURMA'],
+    beforeOpen: ([, turma]) => { commands = recordCommands(turma); },
+  }, (started) => ({ room, page, notebooks: [shown, audience] } = started));
 
   const state = async () => JSON.parse((await room.professor.http('GET', '/api/projetar')).body);
   const viewerCommands = () => commands.filter((c) => c.c === 'shareon' || c.c === 'shareoff').map((c) => c.text ?? c.c);

@@ -2,9 +2,10 @@
 // The "Proteção" tab: the editor shows the notebooks' default until the teacher chooses and saves
 // the checked items for every notebook; the release asks the minutes and names the duration; the
 // pen-drive release is refused while USB is not locked; the card's tag follows the report.
-const { describe, it, before, after } = require('node:test');
+const { describe, it, before } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel protections', { timeout: 120000 }, () => {
@@ -13,22 +14,14 @@ describe('panel protections', { timeout: 120000 }, () => {
   let nb;
   const commands = [];
 
+  usePanelRoom({
+    notebooks: ['PC-TRAVAS'],
+    beforeOpen: ([travas]) => onCommands(travas, (msg) => commands.push(msg), ['policy', 'polrelease', 'usbrelease']),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
+
   before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-TRAVAS');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && ['policy', 'polrelease', 'usbrelease'].includes(msg.c)) commands.push(msg);
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-TRAVAS']);
     await room.card(nb).locator('.pick input').check();
     await page.getByRole('tab', { name: 'Proteção' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
   });
 
   const stored = async () => JSON.parse((await room.professor.http('GET', '/api/protecao')).body);

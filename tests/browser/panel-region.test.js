@@ -2,9 +2,10 @@
 // The "País e fuso horário" dialog: the stored country chosen, a save posting the country's
 // two-letter code, and the apply job that sets the zone and time servers on the notebooks that
 // are on, counting those that answered "ok".
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { answerExec } = require('./lib/notebook-commands');
 
 // The script inside "powershell ... -EncodedCommand <Base64 of UTF-16LE>".
 function decodedScript(commandLine) {
@@ -22,28 +23,15 @@ describe('panel region', { timeout: 120000 }, () => {
   let page;
   const scripts = [];
 
-  function answering(nb, answer) {
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t !== 'cmd' || msg.c !== 'exec') return;
-      scripts.push(decodedScript(msg.text));
-      setTimeout(() => nb.send({ t: 'execout', k: msg.k, ...answer }), 200);
-    });
-  }
+  const answering = (nb, answer) => answerExec(nb, answer, { delayMs: 200, onAsked: (msg) => scripts.push(decodedScript(msg.text)) });
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    answering(await room.notebook('PC-FUSO-1'), { text: 'ok\r\n' });
-    answering(await room.notebook('PC-FUSO-2'), { text: 'Set-TimeZone: acesso negado', d: 1 });
-    await room.openPanel();
-    await room.waitForOrder(['PC-FUSO-1', 'PC-FUSO-2']);
-    await page.getByRole('tab', { name: 'Sistema' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-FUSO-1', 'PC-FUSO-2'], tab: 'Sistema',
+    beforeOpen: ([one, two]) => {
+      answering(one, { text: 'ok\r\n' });
+      answering(two, { text: 'Set-TimeZone: acesso negado', d: 1 });
+    },
+  }, (started) => ({ room, page } = started));
 
   const dialog = () => page.locator('.dialog', { hasText: 'País e fuso horário' });
   const stored = async () => JSON.parse((await room.professor.http('GET', '/api/regiao')).body);
@@ -92,16 +80,10 @@ describe('panel connection advice', { timeout: 60000 }, () => {
   let page;
   let rede = { tipo: 'wifi', ip: '192.168.1.20' };
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    await page.route('**/api/rede', (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify(rede) }));
-    await room.openPanel();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    beforeOpen: (notebooks, opened) => opened.page.route('**/api/rede',
+      (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify(rede) })),
+  }, (started) => ({ room, page } = started));
 
   it('shows the address in the empty room and warns only while the console is on Wi-Fi', async () => {
     await page.locator('#empty #emptyAddress', { hasText: 'Endereço deste computador: 192.168.1.20' }).waitFor();

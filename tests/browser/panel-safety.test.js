@@ -1,9 +1,10 @@
 'use strict';
 // Text from notebooks stays text in Chromium, the page talks to nothing but its console and runs
 // under its policy without inline exceptions; the "#demo" preview talks to nothing at all.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil, sleep } = require('../it/lib/wait');
 
 const HOST = '<img src=x onerror="window.hacked=\'host\'">';
@@ -16,24 +17,10 @@ describe('panel safety', { timeout: 120000 }, () => {
   let page;
   let nb;
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook(HOST, { hello: { user: USER }, frames: true });
-    nb.ws.on('message', (data, isBinary) => {
-      if (isBinary) return;
-      const msg = JSON.parse(data.toString('utf8'));
-      if (msg.t === 'cmd' && msg.c === 'windows') nb.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] });
-    });
-    await room.openPanel();
-    await room.waitForOrder([HOST]);
-  });
-
-  after(async () => {
-    const foreign = room?.browser.foreign ?? [];
-    await room?.close();
-    assert.deepEqual(foreign, []);
-  });
+  usePanelRoom({
+    notebooks: [[HOST, { hello: { user: USER }, frames: true }]],
+    beforeOpen: ([evil]) => onCommands(evil, () => evil.send({ t: 'windows', list: [{ p: PROCESS, w: TITLE, f: true }] }), ['windows']),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const injected = () => page.evaluate(() => ({
     hacked: window.hacked,
@@ -72,13 +59,18 @@ describe('panel safety', { timeout: 120000 }, () => {
       '&lt;a href=&#39;x&#39; title=&quot;y&quot;&gt;&amp;&lt;/a&gt;');
   });
 
-  it('offers the globals later scripts build on', async () => {
-    const missing = await page.evaluate(() => [
-      '$', 'esc', 'ico', 'sleep', 'store', 'toast', 'ask', 'askText', 'confirmBox', 'showResults', 'api', 'run', 'cmd',
-      'targetIds', 'updateAlvo', 'agentById', 'nameOf', 'agents', 'selected', 'refresh', 'DEMO', 'TABS', 'TOOLS', 'SHORT',
-      'GROUP_LABEL', 'PROT_ITEMS', 'PROT_NAMES', 'PROT_DEFAULT',
-    ].filter((name) => { try { return eval(`typeof ${name}`) === 'undefined'; } catch { return true; } }));
-    assert.deepEqual(missing, []);
+  it('offers the globals later scripts build on, and keeps each capability\'s own names in its scope', async () => {
+    const globals = await page.evaluate(() => {
+      const defined = (name) => { try { return eval(`typeof ${name}`) !== 'undefined'; } catch { return false; } };
+      const shell = ['$', 'esc', 'ico', 'sleep', 'store', 'toast', 'ask', 'askText', 'confirmBox', 'showResults', 'api', 'run',
+        'cmd', 'targetIds', 'updateAlvo', 'agentById', 'nameOf', 'agents', 'selected', 'refresh', 'DEMO', 'LAYOUT', 'TOOLS',
+        'SHORT', 'registerTool', 'registerBadge', 'registerCardTag', 'registerCardPiece', 'registerAnnouncement',
+        'registerSortKey', 'registerFilter', 'registerChip', 'registerBar', 'registerLayer', 'registerStartup', 'registerDemo',
+        'lend', 'borrow'];
+      const owned = ['button', 'field', 'share', 'current', 'PROT_ITEMS', 'toggleBlock', 'attendHelp', 'openLive', 'activityDialog'];
+      return { missing: shell.filter((name) => !defined(name)), leaked: owned.filter(defined) };
+    });
+    assert.deepEqual(globals, { missing: [], leaked: [] });
   });
 
   it('previews twelve invented notebooks with "#demo" without asking the console anything', async () => {

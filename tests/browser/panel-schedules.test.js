@@ -3,9 +3,9 @@
 // the editor builds routines from a suggestion or by hand, for the room or the ticked notebooks,
 // expands "{min}", drops steps already past and refuses what cannot run; the list shows each
 // routine's timing and next run, skips today and deletes.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 const { postJson } = require('../it/lib/panel-api');
 
 // 10:00 in the browser's time zone (São Paulo, UTC-3 all year).
@@ -17,19 +17,9 @@ describe('panel schedules', { timeout: 120000 }, () => {
   let page;
   let nb;
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    await page.clock.setFixedTime(NOW);
-    nb = await room.notebook('PC-AGENDA');
-    await room.openPanel();
-    await room.waitForOrder(['PC-AGENDA']);
-    await page.getByRole('tab', { name: 'Agenda' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-AGENDA'], tab: 'Agenda', beforeOpen: (notebooks, opened) => opened.page.clock.setFixedTime(NOW),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const stored = async () => JSON.parse((await room.professor.http('GET', '/api/agenda')).body);
   const setStored = async (list) => assert.equal((await postJson(room.professor, '/api/agenda', { list })).body, 'ok');

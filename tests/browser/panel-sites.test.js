@@ -1,9 +1,10 @@
 'use strict';
 // The "Bloquear sites" tab: the site editor saves a typed address as the bare host, refuses what
 // is not a site, "Liberar todos" asks first, and the release tools mark the card.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 describe('panel site blocking', { timeout: 120000 }, () => {
@@ -12,22 +13,10 @@ describe('panel site blocking', { timeout: 120000 }, () => {
   let nb;
   const texts = [];
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    nb = await room.notebook('PC-SITES');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && msg.c === 'sites') texts.push(msg.text ?? '');
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-SITES']);
-    await page.getByRole('tab', { name: 'Bloquear sites' }).click();
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-SITES'], tab: 'Bloquear sites',
+    beforeOpen: ([sites]) => onCommands(sites, (msg) => texts.push(msg.text ?? ''), ['sites']),
+  }, (started) => ({ room, page, notebooks: [nb] } = started));
 
   const storedList = async () => JSON.parse((await room.professor.http('GET', '/api/sites')).body).list;
   const editor = () => page.locator('.dialog', { hasText: 'Sites bloqueados' });

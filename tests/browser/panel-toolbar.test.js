@@ -2,9 +2,9 @@
 // The toolbar and the right-click menu in Chromium: every tool readable in both themes, the icon
 // set complete and loud about a name it lacks, the target pill during a card's action, and the
 // actions menu anywhere below the toolbar.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
 
 // Every tool of every tab: its label and icon, and the contrast of each against the button's own
 // background (4.5 for the small label text, 3 for the icon's strokes).
@@ -54,17 +54,11 @@ describe('panel toolbar and menus', { timeout: 120000 }, () => {
   let room;
   let page;
   const nb = {};
+  const names = ['PC-1', 'PC-2', 'PC-3'];
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    for (const name of ['PC-1', 'PC-2', 'PC-3']) nb[name] = await room.notebook(name);
-    await room.openPanel();
-    await room.waitForOrder(['PC-1', 'PC-2', 'PC-3']);
-  });
-
-  after(async () => {
-    await room?.close(); // fails on any error the page raised
+  usePanelRoom({ notebooks: names }, (started) => {
+    ({ room, page } = started);
+    names.forEach((name, i) => { nb[name] = started.notebooks[i]; });
   });
 
   for (const theme of ['light', 'dark']) {

@@ -2,9 +2,10 @@
 // The room-wide settings of the "Som" and "Sistema" tabs: the volume limit's dialog and the chip
 // that shows it, and the wallpaper dialog with its preview, upload, size refusal and way back to
 // the default.
-const { describe, it, before, after } = require('node:test');
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const { PanelRoom } = require('./lib/panel-room');
+const { usePanelRoom } = require('./lib/panel-room');
+const { onCommands } = require('./lib/notebook-commands');
 const { waitUntil } = require('../it/lib/wait');
 
 // A 2x2 uncompressed 24-bit picture, which the browser can show.
@@ -28,21 +29,9 @@ describe('panel volume limit and wallpaper', { timeout: 120000 }, () => {
   let page;
   const pushes = [];
 
-  before(async () => {
-    room = await PanelRoom.open();
-    page = room.page;
-    const nb = await room.notebook('PC-SOM');
-    nb.ws.on('message', (data, isBinary) => {
-      const msg = isBinary ? null : JSON.parse(data.toString('utf8'));
-      if (msg?.t === 'cmd' && ['volmax', 'wallpaper'].includes(msg.c)) pushes.push(msg);
-    });
-    await room.openPanel();
-    await room.waitForOrder(['PC-SOM']);
-  });
-
-  after(async () => {
-    await room?.close();
-  });
+  usePanelRoom({
+    notebooks: ['PC-SOM'], beforeOpen: ([som]) => onCommands(som, (msg) => pushes.push(msg), ['volmax', 'wallpaper']),
+  }, (started) => ({ room, page } = started));
 
   const toastSaying = (text) => page.locator('.toast', { hasText: text }).last().waitFor();
   const stored = async (urlPath) => JSON.parse((await room.professor.http('GET', urlPath)).body);

@@ -178,6 +178,6 @@ describe('frames of notebooks gone offline', () => {
     const statuses = await Promise.all(ids.map(frameStatus));
     assert.deepEqual(statuses, [...Array(GONE).fill(404), ...Array(KEPT).fill(200)]);
     const oldest = await waitForAgent(room.professor, ids[0]);
-    assert.ok(oldest.ageMs > 1e12, 'a dropped frame reads as no frame on the card');
+    assert.equal(oldest.ageMs, null, 'a dropped frame reads as no frame on the card');
   });
 });

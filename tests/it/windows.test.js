@@ -57,7 +57,6 @@ describe('the classroom desktops', () => {
   });
 });
 
-const ZERO_TIME = -62135596800000;
 
 describe('panel windows API', () => {
   const room = useConsole();
@@ -68,7 +67,7 @@ describe('panel windows API', () => {
       assert.deepEqual([unknown.status, unknown.body], [404, '404 page not found']);
       const nb = await room.connect({ name: 'LAB-JANELAS' });
       const none = await room.professor.http('GET', `/api/windows?id=${nb.id}`);
-      assert.deepEqual(JSON.parse(none.body), { at: ZERO_TIME, list: null });
+      assert.deepEqual(JSON.parse(none.body), { at: null, list: null });
       const list = [{ p: 'chrome.exe', w: '<script>x()</script> Aula', f: true }, { p: 'notepad.exe', w: 'sem título' }];
       nb.send({ t: 'windows', list });
       const reported = await waitUntil(async () => {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "base/files.h"
 #include "base/flags.h"
 #include "base/json.h"
+#include "base/result.h"
 #include "base/strings.h"
 #include "base/url.h"
 #include "base/utf8.h"
@@ -280,6 +282,36 @@ TEST(Json, FormatsNumbersShortest) {
   EXPECT_EQ(json::formatNumber(1e-7), "1e-7");
   EXPECT_EQ(json::formatNumber(1e21), "1e+21");
   EXPECT_EQ(json::formatNumber(120), "120");
+}
+
+// A text returned as the failure never reads as the value of a Result<std::string>, and a
+// failure with no explanation still holds no value.
+TEST(Result, KeepsTheValueAndTheFailureApart) {
+  const Result<std::string> text = std::string("conteudo");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "conteudo");
+  EXPECT_EQ(text.error(), "");
+
+  const Result<std::string> failed = Failure{"nao foi possivel ler"};
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "nao foi possivel ler");
+  EXPECT_EQ(failed.valueOr("nada"), "nada");
+  EXPECT_FALSE(Result<std::string>(Failure{""}).ok());
+}
+
+TEST(Result, HandsOnAMoveOnlyValueAsItsBaseType) {
+  struct Base {
+    virtual ~Base() = default;
+    virtual int id() const { return 1; }
+  };
+  struct Derived final : Base {
+    int id() const override { return 2; }
+  };
+  auto make = []() -> Result<std::unique_ptr<Base>> { return std::make_unique<Derived>(); };
+  auto made = make();
+  ASSERT_TRUE(made);
+  std::unique_ptr<Base> owned = std::move(*made);
+  EXPECT_EQ(owned->id(), 2);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "agente/features/screens/frame_rules.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/win32/win32_parts.h"
 
 using namespace tavelo::agente;
@@ -32,9 +33,10 @@ std::pair<int, int> sofSize(const std::string& jpeg) {
 
 TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
   auto jpeg = makeJpegEncoder();
-  std::string error;
-  const std::string bytes = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65, error);
-  ASSERT_GT(bytes.size(), 4u) << error;
+  auto encoded = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65);
+  ASSERT_TRUE(encoded) << encoded.error();
+  const std::string& bytes = *encoded;
+  ASSERT_GT(bytes.size(), 4u);
   EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
   EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
   EXPECT_EQ(std::uint8_t(bytes[bytes.size() - 2]), 0xFF);
@@ -45,11 +47,10 @@ TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
 TEST(Win32Screen, CapturesTheMonitorOrExplains) {
   auto screen = win32::makeScreen();
   const Rect area = screen->primaryMonitor();
-  std::string error;
-  auto image = screen->capture(area, error);
+  auto image = screen->capture(area);
   if (!image) {
-    EXPECT_FALSE(error.empty());
-    GTEST_SKIP() << "no screen to copy here: " << error;
+    EXPECT_FALSE(image.error().empty());
+    GTEST_SKIP() << "no screen to copy here: " << image.error();
   }
   EXPECT_EQ(image->width, area.width());
   EXPECT_EQ(image->height, area.height());

@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "agente/features/share/viewer.h"
-#include "agente/platform/jpeg.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_encoder.h"
 #include "agente/platform/win32/win32_parts.h"
 
 using namespace tavelo::agente;
@@ -18,8 +19,7 @@ namespace {
 std::string greenJpeg(int width, int height) {
   Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
   for (std::size_t i = 0; i < img.bgra.size(); i += 4) img.bgra[i + 1] = 200, img.bgra[i + 3] = 255;
-  std::string error;
-  return makeJpegEncoder()->encode(img, 80, error);
+  return makeJpegEncoder()->encode(img, 80).valueOr("");
 }
 
 // The image with its start-of-frame header declaring another size.
@@ -35,7 +35,7 @@ std::string declaring(std::string jpeg, int width, int height) {
 TEST(WicJpegDecoder, ReadsTheSizeFirstAndDecodesToOpaqueBgra) {
   const std::string jpeg = greenJpeg(320, 200);
   ASSERT_FALSE(jpeg.empty());
-  auto decoder = features::share::makeJpegDecoder();
+  auto decoder = makeJpegDecoder();
   auto size = decoder->readSize(jpeg);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 320);
@@ -54,7 +54,7 @@ TEST(WicJpegDecoder, ReadsTheSizeFirstAndDecodesToOpaqueBgra) {
 
 TEST(ViewerWindow, OpensTakesAFrameRefusesAnOversizedOneAndCloses) {
   auto ui = win32::makeUi();
-  features::share::Viewer viewer(*ui, features::share::makeJpegDecoder());
+  features::share::Viewer viewer(*ui, makeJpegDecoder());
   viewer.open(false);
   std::this_thread::sleep_for(1s);  // a window that could not be made has closed by then
   if (!viewer.isOpen()) GTEST_SKIP() << "no window could be created here";

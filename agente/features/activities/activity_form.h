@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "agente/platform/compat_names.h"
+#include "agente/platform/image.h"
 #include "agente/ui/scroll_text.h"
 #include "agente/ui/text_field.h"
 #include "agente/ui/ui_system.h"

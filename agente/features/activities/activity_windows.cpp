@@ -1,5 +1,6 @@
 #include "agente/features/activities/activity_windows.h"
 
+#include "agente/platform/image.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::activities {

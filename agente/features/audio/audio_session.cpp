@@ -4,6 +4,9 @@
 #include "agente/features/audio/audio.h"
 #include "agente/features/audio/volume.h"
 #include "agente/features/audio/volume_limiter.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
 #include "agente/service/identity.h"
 #include "base/log.h"
 
@@ -17,8 +20,7 @@ constexpr std::chrono::seconds kReportEvery{15};
 constexpr std::chrono::milliseconds kLimitEvery{1500};
 
 void report(Helper& helper) {
-  std::string error;
-  if (auto state = helper.platform().audio.state(error))
+  if (auto state = helper.platform().audio.state())
     (void)helper.sendJSON(proto::toAudioReport({state->muted, std::lround(state->level * 100)}));
 }
 

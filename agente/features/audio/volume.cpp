@@ -1,4 +1,5 @@
 #include "agente/features/audio/volume.h"
+#include "agente/platform/audio.h"
 
 #include <algorithm>
 

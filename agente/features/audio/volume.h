@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/audio.h"
 #include "proto/audio.h"
 
 namespace tavelo::agente::features::audio {

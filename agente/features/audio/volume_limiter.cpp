@@ -28,8 +28,7 @@ int readVolumeLimit(const std::filesystem::path& file) {
 void VolumeLimiter::pass() {
   const int limit = readVolumeLimit(file_);
   if (limit >= kNoLimit) return;
-  std::string error;
-  auto state = audio_.state(error);
+  auto state = audio_.state();
   if (!state) return;  // the endpoint may be back on the next pass
   const int volume = static_cast<int>(std::lround(state->level * 100));
   if (volume <= limit) return;

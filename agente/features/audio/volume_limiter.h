@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/clock.h"
 
 namespace tavelo::agente::features::audio {
 

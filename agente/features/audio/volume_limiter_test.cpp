@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "agente/features/audio/volume_limiter.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/clock.h"
 #include "base/files.h"
 #include "temp_dir.h"
 
@@ -15,9 +17,9 @@ using features::audio::VolumeLimiter;
 
 class FakeAudio final : public IAudio {
  public:
-  std::optional<AudioState> state(std::string& error) override {
-    if (broken) error = "sem dispositivo";
-    return broken ? std::nullopt : std::optional<AudioState>(AudioState{false, level});
+  Result<AudioState> state() override {
+    if (broken) return Failure{"sem dispositivo"};
+    return AudioState{false, level};
   }
   std::string setMuted(bool) override { return {}; }
   std::string setLevel(double l) override {

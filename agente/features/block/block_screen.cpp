@@ -1,4 +1,5 @@
 #include "agente/features/block/block_screen.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::features::block {
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "agente/platform/compat_names.h"
+#include "agente/platform/image.h"
 #include "agente/ui/ui_system.h"
 
 namespace tavelo::agente::features::block {

@@ -2,6 +2,7 @@
 
 #include "agente/features/block/block.h"
 #include "agente/features/block/block_screen.h"
+#include "agente/platform/accounts.h"
 #include "proto/block.h"
 #include "proto/session_report.h"
 

@@ -4,6 +4,7 @@
 
 #include "agente/features/block/block_screen.h"
 #include "agente/features/block/block_service.h"
+#include "agente/platform/image.h"
 #include "agente/service/tests/service_fixture.h"
 #include "agente/ui/tests/sim_ui_fixture.h"
 

@@ -1,6 +1,7 @@
 #include "agente/features/files/tray_files.h"
 
 #include "agente/features/files/user_folders.h"
+#include "agente/platform/shell.h"
 #include "agente/ui/palette.h"
 #include "base/file_names.h"
 #include "base/log.h"

@@ -7,6 +7,7 @@
 
 #include "agente/features/feature.h"
 #include "agente/features/files/upload_sender.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::features::files {
 

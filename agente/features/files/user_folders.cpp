@@ -1,5 +1,6 @@
 #include "agente/features/files/user_folders.h"
 
+#include "agente/platform/host.h"
 #include "base/file_names.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 // students and teachers already know; they never change.
 #include <filesystem>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/host.h"
 
 namespace tavelo::agente::features::files {
 

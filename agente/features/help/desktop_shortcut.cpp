@@ -1,5 +1,8 @@
 #include "agente/features/help/desktop_shortcut.h"
 
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/shell.h"
 #include "base/file_names.h"
 #include "base/log.h"
 

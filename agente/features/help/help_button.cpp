@@ -1,5 +1,6 @@
 #include "agente/features/help/help_button.h"
 
+#include "agente/platform/clock.h"
 #include "agente/ui/palette.h"
 #include "proto/help.h"
 

@@ -1,5 +1,8 @@
 #include "agente/features/help/help_request.h"
 
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 #include "agente/session/toast.h"
 #include "agente/ui/palette.h"
 #include "ipc/conn.h"

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 #include "base/strings.h"
 
 namespace tavelo::agente::features::inventory {
@@ -111,16 +114,14 @@ RunSpec inventoryRun(Platform& p) {
   return job;
 }
 
-std::optional<std::string> collectInventory(Platform& p, std::string& error) {
+Result<std::string> collectInventory(Platform& p) {
   RunResult result = p.processes.run(inventoryRun(p));
   std::string text = fromFirstBrace(result.output);
-  if (!result.started || result.timedOut || result.exitCode != 0 || !text.starts_with('{')) {
-    error = !result.error.empty() ? result.error
-            : result.timedOut     ? "tempo esgotado"
-            : result.exitCode != 0 ? "codigo " + std::to_string(result.exitCode)
-                                   : "";
-    return std::nullopt;
-  }
+  if (!result.started || result.timedOut || result.exitCode != 0 || !text.starts_with('{'))
+    return Failure{!result.error.empty() ? result.error
+                   : result.timedOut     ? "tempo esgotado"
+                   : result.exitCode != 0 ? "codigo " + std::to_string(result.exitCode)
+                                          : ""};
   return text;
 }
 

@@ -2,11 +2,12 @@
 // The notebook's inventory: hardware, Windows, battery health and installed programs, gathered by
 // one PowerShell script through the system's management and registry interfaces, and sent to
 // the console as the script's JSON, unchanged.
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "base/result.h"
 
 namespace tavelo::agente::features::inventory {
 
@@ -22,7 +23,7 @@ std::string fromFirstBrace(std::string_view output);
 
 // The hidden run of the script: its time limit, its output captured and read as UTF-8.
 RunSpec inventoryRun(Platform& p);
-// Runs the script hidden with its time limit; the document, or nothing and the error.
-std::optional<std::string> collectInventory(Platform& p, std::string& error);
+// Runs the script hidden with its time limit; the document.
+Result<std::string> collectInventory(Platform& p);
 
 }  // namespace tavelo::agente::features::inventory

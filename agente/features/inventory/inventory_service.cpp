@@ -15,10 +15,12 @@ void registerService(ServiceContext& context) {
   context.commands.onCommand(std::string(proto::kInventoryCommand), [&service, running](const proto::Msg&) {
     if (running->exchange(true)) return;
     service.startTask([&service, running](std::stop_token) {
-      std::string error;
-      auto document = collectInventory(service.platform(), error);
+      auto document = collectInventory(service.platform());
       running->store(false);
-      if (!document) return (void)logging::logf("inventario: falhou: %s", error.empty() ? "<nil>" : error.c_str());
+      if (!document) {
+        const std::string& error = document.error();
+        return (void)logging::logf("inventario: falhou: %s", error.empty() ? "<nil>" : error.c_str());
+      }
       logging::logf("inventario enviado (%zu bytes)", document->size());
       service.sendJSON(proto::toInventoryReport(std::move(*document)));
     });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "agente/features/inventory/inventory_collect.h"
+#include "agente/platform/processes.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "temp_dir.h"
 

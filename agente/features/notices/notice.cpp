@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "agente/platform/image.h"
 #include "base/utf8.h"
 
 namespace tavelo::agente::features::notices {

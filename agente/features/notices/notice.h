@@ -7,6 +7,7 @@
 #include <string>
 
 #include "agente/platform/compat_names.h"
+#include "agente/platform/image.h"
 #include "agente/session/task_runner.h"
 #include "agente/ui/ui_system.h"
 

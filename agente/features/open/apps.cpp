@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "agente/platform/shell.h"
 #include "base/strings.h"
 
 namespace tavelo::agente::features::open {

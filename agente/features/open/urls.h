@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::features::open {
 

@@ -1,4 +1,8 @@
 #include "agente/features/power/power.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/sessions.h"
 #include "proto/power.h"
 #include "proto/toast.h"
 

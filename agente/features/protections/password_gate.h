@@ -13,7 +13,7 @@
 #include <utility>
 #include <string_view>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/clock.h"
 
 namespace tavelo::agente::features::protections {
 

@@ -6,6 +6,10 @@
 
 #include "agente/features/protections/protection_steps.h"
 #include "agente/features/protections/wallpaper_files.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::protections {

@@ -1,4 +1,5 @@
 #include "agente/features/protections/protection_plan.h"
+#include "agente/platform/registry.h"
 
 #include <algorithm>
 

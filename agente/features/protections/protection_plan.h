@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agente/features/protections/protection_items.h"
-#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::protections {
 

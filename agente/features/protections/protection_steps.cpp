@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "agente/platform/processes.h"
+#include "agente/platform/random.h"
+#include "agente/platform/registry.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::protections {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "agente/features/protections/protection_plan.h"
-#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/random.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::protections {
 

@@ -3,6 +3,8 @@
 
 #include "agente/features/protections/protection_plan.h"
 #include "agente/features/protections/protection_steps.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
 #include "temp_dir.h"

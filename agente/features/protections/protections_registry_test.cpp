@@ -5,6 +5,9 @@
 
 #include "agente/features/protections/protection_plan.h"
 #include "agente/features/protections/protection_steps.h"
+#include "agente/platform/child.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/tests/contract_target.h"
 
 namespace tavelo::agente::features::protections {
@@ -15,9 +18,8 @@ constexpr Hive kMachine = Hive::localMachine;
 class NoTools final : public IProcesses {
  public:
   RunResult run(const RunSpec&) override { return {.started = true, .exitCode = 0}; }
-  std::unique_ptr<IChild> startSelf(const std::vector<std::string>&, std::string& error) override {
-    error = "sem processos neste teste";
-    return nullptr;
+  Result<std::unique_ptr<IChild>> startSelf(const std::vector<std::string>&) override {
+    return Failure{"sem processos neste teste"};
   }
   std::vector<std::string> terminateByImage(const std::vector<std::string>&) override { return {}; }
 };

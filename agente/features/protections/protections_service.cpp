@@ -4,6 +4,8 @@
 #include "agente/features/protections/password_gate.h"
 #include "agente/features/protections/policy_engine.h"
 #include "agente/features/protections/protections.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "proto/protections.h"

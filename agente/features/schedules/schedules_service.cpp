@@ -3,6 +3,7 @@
 #include "agente/features/schedules/agenda.h"
 #include "agente/features/schedules/newest_list.h"
 #include "agente/features/schedules/schedules.h"
+#include "agente/platform/clock.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "proto/schedules.h"

@@ -1,7 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND AGENTE_PORTABLE ${dir}/viewer.cpp ${dir}/viewer_model.cpp)
 list(APPEND AGENTE_LINKED ${dir}/share_session.cpp)
-# The frame decoders behind IJpegDecoder.
-list(APPEND AGENTE_LINUX ${dir}/jpeg_decoder_turbo.cpp)
-list(APPEND AGENTE_WINDOWS ${dir}/jpeg_decoder_wic.cpp)
 list(APPEND AGENTE_TESTS ${dir}/share_test.cpp)

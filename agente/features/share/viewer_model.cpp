@@ -1,4 +1,5 @@
 #include "agente/features/share/viewer_model.h"
+#include "agente/platform/image.h"
 
 namespace tavelo::agente::features::share {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "agente/platform/image.h"
 #include "agente/ui/window_model.h"
 
 namespace tavelo::agente::features::share {

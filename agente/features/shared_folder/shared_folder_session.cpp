@@ -3,7 +3,9 @@
 #include "agente/features/files/user_folders.h"
 #include "agente/features/shared_folder/shared_folder.h"
 #include "agente/features/shared_folder/shared_mirror.h"
+#include "agente/platform/clock.h"
 #include "agente/platform/compat_names.h"
+#include "agente/platform/host.h"
 #include "base/json.h"
 #include "proto/files.h"
 

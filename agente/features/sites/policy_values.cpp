@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/registry.h"
 #include "base/files.h"
 #include "base/strings.h"
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "agente/features/sites/policy_values.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/tests/contract_target.h"
 #include "base/files.h"
 

@@ -1,5 +1,6 @@
 #include "agente/features/upkeep/admin_recheck.h"
 
+#include "agente/platform/sessions.h"
 #include "base/log.h"
 #include "base/utf8.h"
 

@@ -1,6 +1,9 @@
 #include "agente/features/upkeep/desktop_icons.h"
 
 #include "agente/features/help/desktop_shortcut.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
+#include "agente/platform/shell.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::upkeep {

@@ -1,7 +1,10 @@
 #pragma once
 // Desktop icons a student hid (the desktop's own switch) come back, and the help shortcut is put
 // back on the desktop when it went missing.
+#include <chrono>
+
 #include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -6,6 +6,9 @@
 
 #include "agente/features/help/desktop_shortcut.h"
 #include "agente/features/upkeep/periodic.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
 #include "temp_dir.h"

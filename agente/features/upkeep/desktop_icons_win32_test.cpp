@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "agente/platform/shell.h"
 #include "agente/platform/tests/contract_target.h"
 
 namespace tavelo::agente::features::upkeep {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "agente/features/upkeep/entry_kind.h"
+#include "agente/platform/host.h"
 #include "base/file_names.h"
 #include "base/log.h"
 #include "base/strings.h"

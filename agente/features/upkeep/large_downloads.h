@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/host.h"
+
 
 namespace tavelo::agente::features::upkeep {
 

@@ -1,6 +1,7 @@
 #include "agente/features/upkeep/loaded_profiles.h"
 
 #include "agente/features/protections/protection_plan.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::upkeep {
 

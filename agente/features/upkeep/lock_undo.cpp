@@ -5,6 +5,8 @@
 #include "agente/features/sites/sites_enforcer.h"
 #include "agente/features/upkeep/loaded_profiles.h"
 #include "agente/features/upkeep/undo_plan.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 #include "base/log.h"
 #include "base/utf8.h"
 

@@ -6,6 +6,8 @@
 #include "agente/features/protections/protection_steps.h"
 #include "agente/features/upkeep/loaded_profiles.h"
 #include "agente/features/upkeep/undo_plan.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/tests/contract_target.h"
 
 namespace tavelo::agente::features::upkeep {

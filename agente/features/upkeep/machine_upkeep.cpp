@@ -3,6 +3,8 @@
 #include <array>
 
 #include "agente/features/upkeep/loaded_profiles.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 #include "base/log.h"
 
 namespace tavelo::agente::features::upkeep {

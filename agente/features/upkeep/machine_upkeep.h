@@ -2,7 +2,8 @@
 // What keeps a classroom notebook usable through the lesson: always on (screen, standby,
 // hibernation and disk never time out, the lid does nothing), the right time, and the precision
 // touchpad enabled for every loaded profile.
-#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
 
 namespace tavelo::agente::features::upkeep {
 

@@ -1,5 +1,10 @@
 #include "agente/features/upkeep/shell_keeper.h"
 
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/sessions.h"
+#include "agente/platform/shell.h"
 #include "base/log.h"
 #include "base/strings.h"
 

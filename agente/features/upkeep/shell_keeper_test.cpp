@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "agente/features/upkeep/shell_keeper.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/platform.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
 #include "base/json.h"

@@ -1,4 +1,5 @@
 #include "agente/features/upkeep/undo_plan.h"
+#include "agente/platform/registry.h"
 
 #include <algorithm>
 #include <array>

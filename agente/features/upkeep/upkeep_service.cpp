@@ -3,6 +3,9 @@
 #include "agente/features/upkeep/machine_upkeep.h"
 #include "agente/features/upkeep/periodic.h"
 #include "agente/features/upkeep/upkeep.h"
+#include "agente/platform/clock.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
 
 namespace tavelo::agente::features::upkeep {
 

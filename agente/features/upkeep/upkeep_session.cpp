@@ -4,6 +4,7 @@
 #include "agente/features/upkeep/periodic.h"
 #include "agente/features/upkeep/shell_keeper.h"
 #include "agente/features/upkeep/upkeep.h"
+#include "agente/platform/clock.h"
 #include "proto/protections.h"
 
 namespace tavelo::agente::features::upkeep {

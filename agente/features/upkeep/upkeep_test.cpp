@@ -13,6 +13,9 @@
 #include "agente/features/upkeep/lock_undo.h"
 #include "agente/features/upkeep/machine_upkeep.h"
 #include "agente/features/upkeep/undo_plan.h"
+#include "agente/platform/host.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/files.h"
 #include "temp_dir.h"
@@ -54,11 +57,7 @@ struct Notebook {
     std::string v;
     return p.registry.getString(Hive::users, std::string(sid) + "\\" + protections::kSystemPolicies, "Wallpaper", v).ok;
   }
-  std::string hosts() {
-    std::string text;
-    p.host.readHostsFile(text);
-    return text;
-  }
+  std::string hosts() { return p.host.readHostsFile().valueOr(""); }
   std::vector<std::string> values(const char* key) {
     std::vector<std::string> names;
     p.registry.valueNames(Hive::localMachine, key, names);

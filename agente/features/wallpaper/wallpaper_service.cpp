@@ -3,6 +3,7 @@
 #include "agente/features/protections/wallpaper_files.h"
 #include "agente/features/wallpaper/picture_receiver.h"
 #include "agente/features/wallpaper/wallpaper.h"
+#include "agente/platform/host.h"
 #include "proto/wallpaper.h"
 
 namespace tavelo::agente::features::wallpaper {

@@ -1,4 +1,5 @@
 #include "agente/features/wallpaper/wallpaper.h"
+#include "agente/platform/shell.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "proto/wallpaper.h"

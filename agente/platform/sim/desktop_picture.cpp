@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "agente/platform/image.h"
+#include "agente/platform/screen.h"
 #include "agente/platform/sim/sim_screen.h"
+#include "agente/platform/top_windows.h"
 #include "agente/ui/canvas.h"
 #include "agente/ui/font_measurer.h"
 

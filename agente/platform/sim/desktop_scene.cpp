@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "agente/platform/image.h"
 #include "agente/platform/sim/sim_parts.h"
+#include "agente/platform/top_windows.h"
 #include "base/local_time.h"
 
 namespace tavelo::agente::sim {

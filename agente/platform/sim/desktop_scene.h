@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/platform/sim/state_dir.h"
+#include "agente/platform/top_windows.h"
 
 namespace tavelo::agente::sim {
 

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/child.h"
 
 namespace tavelo::agente::sim {
 

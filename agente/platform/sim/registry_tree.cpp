@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/registry.h"
 #include "agente/platform/registry_path.h"
 #include "base/strings.h"
 

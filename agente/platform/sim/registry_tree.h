@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/registry.h"
 #include "base/json.h"
 
 namespace tavelo::agente::sim::regtree {

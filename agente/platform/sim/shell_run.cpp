@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "agente/platform/processes.h"
 #include "agente/platform/run_output.h"
 #include "agente/platform/sim/spawn.h"
 
@@ -118,10 +119,13 @@ RunResult runDetached(const std::string& commandLine) {
                        {"sh", "-c", "/bin/sh -c \"$1\" </dev/null >/dev/null 2>&1 &", "sh", commandLine},
                        OutputTo::discard};
   RunResult result;
-  pid_t pid = spawnProcess(options, result.error);
-  if (pid < 0) return result;
+  auto pid = spawnProcess(options);
+  if (!pid) {
+    result.error = pid.error();
+    return result;
+  }
   result.started = true;
-  reap(pid);
+  reap(*pid);
   return result;
 }
 
@@ -135,8 +139,12 @@ RunResult runShell(const std::string& commandLine, const RunSpec& job) {
   if (job.captureOutput && !pipe.open(result.error)) return result;
   SpawnOptions options{"/bin/sh", {"sh", "-c", commandLine},
                        job.captureOutput ? OutputTo::fd : OutputTo::discard, pipe.writeEnd(), true};
-  pid_t pid = spawnProcess(options, result.error);
-  if (pid < 0) return result;
+  auto spawned = spawnProcess(options);
+  if (!spawned) {
+    result.error = spawned.error();
+    return result;
+  }
+  const pid_t pid = *spawned;
   result.started = true;
   pipe.closeWriteEnd();
 

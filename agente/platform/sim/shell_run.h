@@ -3,7 +3,7 @@
 // lines that the Windows backend hands to the system.
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 
 namespace tavelo::agente::sim {
 

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "agente/platform/accounts.h"
 #include "agente/platform/sim/sim_parts.h"
 
 namespace tavelo::agente::sim {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "agente/platform/audio.h"
 #include "agente/platform/sim/sim_parts.h"
 
 namespace tavelo::agente::sim {
@@ -16,9 +17,9 @@ class Audio final : public IAudio {
  public:
   explicit Audio(State state) : state_(std::move(state)) {}
 
-  std::optional<AudioState> state(std::string& error) override {
+  Result<AudioState> state() override {
     std::lock_guard lock(mu_);
-    return load(error);
+    return load();
   }
 
   std::string setMuted(bool muted) override {
@@ -32,14 +33,11 @@ class Audio final : public IAudio {
   }
 
  private:
-  std::optional<AudioState> load(std::string& error) {
+  Result<AudioState> load() {
     AudioState s{false, 0.5};
     bool damaged = false;
     auto file = state_->read(kFile, &damaged);
-    if (damaged) {
-      error = std::string(kFile) + " ilegivel";
-      return std::nullopt;
-    }
+    if (damaged) return Failure{std::string(kFile) + " ilegivel"};
     if (file) {
       json::readBool(*file, "muted", s.muted);
       json::readDouble(*file, "level", s.level);
@@ -51,11 +49,10 @@ class Audio final : public IAudio {
   template <class Fn>
   std::string change(Fn&& fn, const json::OrderedJson& logged) {
     std::lock_guard lock(mu_);  // a small file; keeps two changes from losing each other
-    std::string error;
-    auto s = load(error);
-    if (!s) return error;
+    auto s = load();
+    if (!s) return s.error();
     fn(*s);
-    error = state_->write(kFile, json::Json{{"muted", s->muted}, {"level", s->level}});
+    std::string error = state_->write(kFile, json::Json{{"muted", s->muted}, {"level", s->level}});
     if (error.empty()) state_->journal().append("audio", logged);
     return error;
   }

@@ -1,6 +1,7 @@
 // The real clock, whose wall time tests may move: clock.json {"offsetSeconds": N} adds N seconds
 // to now() (re-read on every call), so a release of minutes can end within a test's seconds.
 // Monotonic time and sleeps stay real.
+#include "agente/platform/clock.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/system_clock.h"
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "agente/platform/input.h"
+#include "agente/platform/registry.h"
+#include "agente/platform/shell.h"
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_ui.h"
 #include "agente/platform/sim/sim_wallpaper.h"
+#include "agente/platform/top_windows.h"
 #include "base/file_names.h"
 #include "base/files.h"
 #include "base/utf8.h"

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "agente/platform/host.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -79,17 +80,13 @@ class Host final : public IHost {
     return kDefaultChannel;
   }
 
-  std::string readHostsFile(std::string& text) override {
+  Result<std::string> readHostsFile() override {
     const auto path = state_->path() / "hosts";
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-      text.clear();
-      return "";
-    }
+    if (!std::filesystem::exists(path, ec)) return std::string();
     auto content = readFile(path);
-    if (!content) return "nao foi possivel ler " + path.string();
-    text = std::move(*content);
-    return "";
+    if (!content) return Failure{"nao foi possivel ler " + path.string()};
+    return std::move(*content);
   }
 
   std::string writeHostsFile(std::string_view text) override {

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "agente/platform/net.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/strings.h"
 

@@ -4,6 +4,8 @@
 // terminating one takes it off that list ("terminate"). What a journaled tool prints, when a run
 // captures it, is run-output.json {"<program's file name, lower case>": "<output>"} (e.g. the
 // inventory's PowerShell); nothing otherwise.
+#include "agente/platform/child.h"
+#include "agente/platform/processes.h"
 #include "agente/platform/sim/posix_child.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/shell_run.h"
@@ -39,13 +41,13 @@ class Processes final : public IProcesses {
   // The stand-in's interpreter is the POSIX shell, which takes the command as it is.
   std::string shellCommandLine(const std::string& command) override { return command; }
 
-  std::unique_ptr<IChild> startSelf(const std::vector<std::string>& args, std::string& error) override {
+  Result<std::unique_ptr<IChild>> startSelf(const std::vector<std::string>& args) override {
     state_->journal().append("startSelf", {{"args", maskSecretArgs(args)}});
     SpawnOptions options{"/proc/self/exe", {executablePath().string()}};
     options.argv.insert(options.argv.end(), args.begin(), args.end());
-    pid_t pid = spawnProcess(options, error);
-    if (pid < 0) return nullptr;
-    return std::make_unique<PosixChild>(pid);
+    auto pid = spawnProcess(options);
+    if (!pid) return Failure{pid.error()};
+    return std::make_unique<PosixChild>(*pid);
   }
 
   std::vector<std::string> terminateByImage(const std::vector<std::string>& images) override {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "agente/platform/random.h"
 #include "agente/platform/sim/sim_parts.h"
 
 namespace tavelo::agente::sim {

@@ -2,6 +2,7 @@
 // read on every call so tests may edit it between steps. Changes are journaled ("registry").
 #include <mutex>
 
+#include "agente/platform/registry.h"
 #include "agente/platform/registry_path.h"
 #include "agente/platform/sim/registry_tree.h"
 #include "agente/platform/sim/sim_parts.h"

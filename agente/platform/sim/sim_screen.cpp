@@ -3,6 +3,9 @@
 
 #include <mutex>
 
+#include "agente/platform/clock.h"
+#include "agente/platform/image.h"
+#include "agente/platform/screen.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_wallpaper.h"
 
@@ -35,11 +38,8 @@ class Screen final : public IScreen {
     return Rect{int(left), int(top), int(left + width), int(top + height)};
   }
 
-  std::optional<Image> capture(const Rect& area, std::string& error) override {
-    if (area.width() <= 0 || area.height() <= 0) {
-      error = "captura: area vazia";
-      return std::nullopt;
-    }
+  Result<Image> capture(const Rect& area) override {
+    if (area.width() <= 0 || area.height() <= 0) return Failure{"captura: area vazia"};
     DesktopScene scene = desktopScene(*state_, primaryMonitor(), clock_->now());
     scene.wallpaper = standinWallpaper(*state_, scene.screen);
     Image image = standinDesktop(scene, area);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/ui/rasterise.h"
 

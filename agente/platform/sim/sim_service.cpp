@@ -4,6 +4,9 @@
 // sets the active console session (-1 for none) and "sid" the SID of its user's token (default:
 // the user of host.json). What a service would tell the system log goes to standard error and
 // the journal.
+#include "agente/platform/child.h"
+#include "agente/platform/service_host.h"
+#include "agente/platform/sessions.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "base/files.h"
@@ -59,11 +62,9 @@ class Sessions final : public ISessions {
     return static_cast<std::uint32_t>(session);
   }
 
-  std::unique_ptr<IChild> startAsSessionUser(std::uint32_t session, const std::string& commandLine,
-                                             std::string& error) override {
+  Result<std::unique_ptr<IChild>> startAsSessionUser(std::uint32_t session, const std::string& commandLine) override {
     state_->journal().append("startAsSessionUser", {{"session", session}, {"commandLine", maskSecretInCommandLine(commandLine)}});
-    error = "sessoes de usuario nao existem no substituto";
-    return nullptr;
+    return Failure{"sessoes de usuario nao existem no substituto"};
   }
 
   std::string logoffSession(std::uint32_t session) override {

@@ -1,5 +1,6 @@
 #include "agente/platform/sim/sim_tray.h"
 
+#include "agente/platform/image.h"
 #include "agente/ui/palette.h"
 
 namespace tavelo::agente::sim {

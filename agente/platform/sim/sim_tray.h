@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "agente/platform/image.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/ui/ui_system.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agente/platform/image.h"
 #include "agente/platform/sim/desktop_scene.h"
 #include "agente/platform/sim/sim_screen.h"
 #include "agente/ui/caption.h"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "agente/platform/image.h"
+#include "agente/platform/screen.h"
 #include "agente/platform/sim/sim_parts.h"
 #include "agente/platform/sim/sim_tray.h"
 #include "agente/platform/sim/sim_ui_window.h"

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "agente/platform/image.h"
 #include "agente/ui/caption.h"
 
 namespace tavelo::agente::sim {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "agente/platform/image.h"
 #include "agente/ui/ui_system.h"
 
 namespace tavelo::agente::sim {

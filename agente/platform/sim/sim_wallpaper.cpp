@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "agente/platform/image.h"
 #include "base/files.h"
 
 namespace tavelo::agente::sim {

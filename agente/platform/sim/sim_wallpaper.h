@@ -3,7 +3,7 @@
 // background so that the teacher's thumbnails show it.
 #include <optional>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 #include "agente/platform/sim/state_dir.h"
 
 namespace tavelo::agente::sim {

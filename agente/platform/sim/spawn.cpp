@@ -58,7 +58,7 @@ void resetSignals(const SpawnOptions& options, posix_spawnattr_t& attrs) {
 
 }  // namespace
 
-pid_t spawnProcess(const SpawnOptions& options, std::string& error) {
+Result<pid_t> spawnProcess(const SpawnOptions& options) {
   SpawnSetup setup;
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
   routeOutput(options, setup.actions);
@@ -70,10 +70,7 @@ pid_t spawnProcess(const SpawnOptions& options, std::string& error) {
 
   pid_t pid = -1;
   int rc = posix_spawn(&pid, options.program.c_str(), &setup.actions, &setup.attrs, argv.data(), environ);
-  if (rc != 0) {
-    error = options.program + ": " + std::strerror(rc);
-    return -1;
-  }
+  if (rc != 0) return Failure{options.program + ": " + std::strerror(rc)};
   return pid;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tavelo::agente::sim {
 
 enum class OutputTo { inherit, discard, fd };
@@ -17,8 +19,8 @@ struct SpawnOptions {
   bool newGroup = false;  // leads its own process group, so the whole tree can be signalled
 };
 
-// The child's id, or -1 with `error` set. Standard input is always /dev/null.
-pid_t spawnProcess(const SpawnOptions& options, std::string& error);
+// The child's id. Standard input is always /dev/null.
+Result<pid_t> spawnProcess(const SpawnOptions& options);
 
 // Exit status as a number: the exit code, or 128 + signal like a shell reports it.
 int exitCodeOf(int waitStatus);

@@ -4,6 +4,8 @@
 #include <set>
 #include <thread>
 
+#include "agente/platform/clock.h"
+#include "agente/platform/random.h"
 #include "agente/platform/tests/contract_target.h"
 
 namespace tavelo::agente::contract {

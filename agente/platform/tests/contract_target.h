@@ -8,6 +8,7 @@
 #include <string>
 
 #include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 
 namespace tavelo::agente::contract {
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "agente/platform/processes.h"
 #include "agente/platform/tests/contract_target.h"
 #include "agente/platform/tests/test_dir.h"
 
@@ -146,9 +147,9 @@ TEST_F(ProcessContract, MissingProgramIsReportedAsNotStarted) {
 
 TEST_F(ProcessContract, StartSelfGivesAChildThatCanBeWatchedAndKilled) {
   const auto pidFile = dir.path() / "self.pid";
-  std::string error;
-  auto child = target->platform().processes.startSelf({"--contract-sleep", "30000", pidFile.string()}, error);
-  ASSERT_TRUE(child) << error;
+  auto started = target->platform().processes.startSelf({"--contract-sleep", "30000", pidFile.string()});
+  ASSERT_TRUE(started) << started.error();
+  auto child = std::move(*started);
   EXPECT_TRUE(child->running());
 
   const auto until = Clock::now() + target->startupAllowance() + 5s;
@@ -167,9 +168,9 @@ TEST_F(ProcessContract, StartSelfGivesAChildThatCanBeWatchedAndKilled) {
 }
 
 TEST_F(ProcessContract, WaitReturnsWhenTheChildExitsByItself) {
-  std::string error;
-  auto child = target->platform().processes.startSelf({"--contract-sleep", "200", (dir.path() / "short.pid").string()}, error);
-  ASSERT_TRUE(child) << error;
+  auto started = target->platform().processes.startSelf({"--contract-sleep", "200", (dir.path() / "short.pid").string()});
+  ASSERT_TRUE(started) << started.error();
+  auto child = std::move(*started);
   std::thread waiter([&] { child->wait(); });
   const auto until = Clock::now() + target->startupAllowance() + 10s;
   while (child->running() && Clock::now() < until) std::this_thread::sleep_for(20ms);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "agente/platform/registry.h"
 #include "agente/platform/tests/contract_target.h"
 #include "base/strings.h"
 

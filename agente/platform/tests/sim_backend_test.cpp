@@ -11,6 +11,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "agente/platform/accounts.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/host.h"
+#include "agente/platform/image.h"
+#include "agente/platform/net.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
+#include "agente/platform/registry.h"
+#include "agente/platform/screen.h"
+#include "agente/platform/sessions.h"
+#include "agente/platform/shell.h"
 #include "agente/platform/sim/secret_mask.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "agente/platform/tests/test_dir.h"
@@ -89,8 +100,7 @@ TEST_F(SimBackend, RawCommandLinesRunAndAreJournaled) {
 }
 
 TEST_F(SimBackend, TheSessionSecretOfAHelperStartIsJournaledMasked) {
-  std::string error;
-  (void)p().sessions.startAsSessionUser(1, "\"C:\\agente.exe\" -sessao -secret 0123abcd -x", error);
+  (void)p().sessions.startAsSessionUser(1, "\"C:\\agente.exe\" -sessao -secret 0123abcd -x");
   auto starts = journalOf("startAsSessionUser");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["commandLine"], "\"C:\\agente.exe\" -sessao -secret *** -x");
@@ -253,9 +263,9 @@ TEST_F(SimBackend, SessionsFollowSessionJsonAndRefuseUserProcesses) {
   EXPECT_EQ(p().sessions.sessionUserSid(2), user.sid);
   EXPECT_EQ(p().sessions.sessionUser(ISessions::kNoSession).sid, "");
 
-  std::string error;
-  EXPECT_FALSE(p().sessions.startAsSessionUser(3, "agente.exe -sessao", error));
-  EXPECT_EQ(error, "sessoes de usuario nao existem no substituto");
+  auto started = p().sessions.startAsSessionUser(3, "agente.exe -sessao");
+  EXPECT_FALSE(started);
+  EXPECT_EQ(started.error(), "sessoes de usuario nao existem no substituto");
   EXPECT_EQ(p().sessions.logoffSession(3), "");
   auto starts = journalOf("startAsSessionUser");
   auto logoffs = journalOf("logoff");
@@ -273,30 +283,30 @@ TEST_F(SimBackend, ServiceModeDoesNotExist) {
 }
 
 TEST_F(SimBackend, AudioChangesPersistAndAreJournaled) {
-  std::string error;
-  auto s = p().audio.state(error);
-  ASSERT_TRUE(s) << error;
+  auto s = p().audio.state();
+  ASSERT_TRUE(s) << s.error();
   EXPECT_FALSE(s->muted);
   EXPECT_DOUBLE_EQ(s->level, 0.5);
 
   EXPECT_EQ(p().audio.setMuted(true), "");
   EXPECT_EQ(p().audio.setLevel(1.7), "") << "clamped, not refused";
   EXPECT_NE(p().audio.setLevel(std::nan("")), "");
-  s = p().audio.state(error);
+  s = p().audio.state();
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->muted);
   EXPECT_DOUBLE_EQ(s->level, 1.0);
   EXPECT_EQ(journalOf("audio").size(), 2u);
 
   put("audio.json", R"({"muted": false, "level": 0.25})");
-  s = p().audio.state(error);
+  s = p().audio.state();
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->muted);
   EXPECT_DOUBLE_EQ(s->level, 0.25);
 
   put("audio.json", "{");
-  EXPECT_FALSE(p().audio.state(error));
-  EXPECT_NE(error, "");
+  s = p().audio.state();
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.error(), "");
 }
 
 TEST_F(SimBackend, ScreenFollowsScreenJson) {
@@ -345,23 +355,22 @@ TEST_F(SimBackend, TheWallpaperIsJournaledAndPaintedBehindTheScreen) {
   ASSERT_FALSE(writeFileAtomic(picture, twoColourBmp(), kModePublic));
   put("screen.json", R"({"width": 400, "height": 300})");
   const Rect area{0, 0, 400, 300};  // the picture is stretched over the whole screen
-  std::string error;
-  auto before = p().screen.capture(area, error);
-  ASSERT_TRUE(before) << error;
+  auto before = p().screen.capture(area);
+  ASSERT_TRUE(before) << before.error();
 
   EXPECT_EQ(p().shell.setWallpaper(picture.string()), "");
   ASSERT_EQ(journalOf("wallpaper").size(), 1u);
   EXPECT_EQ(journalOf("wallpaper")[0]["path"], picture.string());
-  auto after = p().screen.capture(area, error);
-  ASSERT_TRUE(after) << error;
+  auto after = p().screen.capture(area);
+  ASSERT_TRUE(after) << after.error();
   const std::uint8_t* left = after->pixel(50, 100);
   const std::uint8_t* right = after->pixel(350, 100);
   EXPECT_EQ((std::array{left[0], left[1], left[2]}), (std::array<std::uint8_t, 3>{0, 0, 255})) << "red, as BGR";
   EXPECT_EQ((std::array{right[0], right[1], right[2]}), (std::array<std::uint8_t, 3>{255, 0, 0})) << "blue";
 
   ASSERT_FALSE(writeFileAtomic(picture, "BM-not-a-picture", kModePublic));
-  auto unreadable = p().screen.capture(area, error);
-  ASSERT_TRUE(unreadable) << error;
+  auto unreadable = p().screen.capture(area);
+  ASSERT_TRUE(unreadable) << unreadable.error();
   // Above the taskbar, whose clock may have moved on.
   const auto above = [](const Image& img) { return std::vector<std::uint8_t>(img.bgra.begin(), img.bgra.begin() + 400 * 200 * 4); };
   EXPECT_EQ(above(*unreadable), above(*before)) << "a picture that cannot be read leaves the usual desktop";

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "agente/platform/tests/contract_target.h"
 #include "agente/platform/tests/test_dir.h"

@@ -6,14 +6,23 @@
 
 #include <cstdio>
 
+#include "agente/platform/accounts.h"
+#include "agente/platform/audio.h"
+#include "agente/platform/host.h"
+#include "agente/platform/image.h"
+#include "agente/platform/net.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/screen.h"
+#include "agente/platform/service_host.h"
+#include "agente/platform/sessions.h"
 #include "agente/platform/win32/adapter_record.h"
 #include "agente/platform/win32/command_line.h"
 #include "agente/platform/win32/foreground.h"
 #include "agente/platform/win32/handle.h"
 #include "agente/platform/win32/token_info.h"
 #include "agente/platform/win32/wide.h"
-#include "agente/service/launcher.h"
 #include "agente/platform/win32/win32_platform.h"
+#include "agente/service/launcher.h"
 
 namespace tavelo::agente::win32 {
 namespace {
@@ -211,16 +220,15 @@ TEST_F(Win32Backend, PrimaryMonitorHasAnArea) {
 
 // Under Wine there is usually no playback device: then every call names the missing device.
 TEST_F(Win32Backend, AudioRoundTripsOrNamesTheMissingDevice) {
-  std::string error;
-  auto before = p.audio.state(error);
+  auto before = p.audio.state();
   if (!before) {
-    EXPECT_EQ(error.rfind("sem dispositivo de som padrao: ", 0), 0u) << error;
+    EXPECT_EQ(before.error().rfind("sem dispositivo de som padrao: ", 0), 0u) << before.error();
     EXPECT_EQ(p.audio.setMuted(true).rfind("sem dispositivo de som padrao: ", 0), 0u);
     return;
   }
   EXPECT_EQ(p.audio.setLevel(0.25), "");
-  auto after = p.audio.state(error);
-  ASSERT_TRUE(after) << error;
+  auto after = p.audio.state();
+  ASSERT_TRUE(after) << after.error();
   EXPECT_NEAR(after->level, 0.25, 0.01);
   p.audio.setLevel(before->level);
 }

@@ -10,6 +10,9 @@
 #include <optional>
 #include <thread>
 
+#include "agente/platform/platform.h"
+#include "agente/platform/shell.h"
+#include "agente/platform/top_windows.h"
 #include "agente/platform/win32/win32_platform.h"
 
 namespace tavelo::agente::win32 {

@@ -1,6 +1,8 @@
 // The contract target for the Windows backend, run under Wine here: the shell is cmd.exe.
 #include <windows.h>
 
+#include "agente/platform/platform.h"
+#include "agente/platform/processes.h"
 #include "agente/platform/tests/contract_target.h"
 #include "agente/platform/win32/win32_platform.h"
 

@@ -11,10 +11,12 @@
 #include <chrono>
 #include <thread>
 
+#include "agente/platform/host.h"
+#include "agente/platform/shell.h"
 #include "agente/platform/win32/com_ptr.h"
+#include "agente/platform/win32/wide.h"
 #include "agente/platform/win32/win32_platform.h"
 #include "agente/platform/win32/win32_tray.h"
-#include "agente/platform/win32/wide.h"
 
 namespace tavelo::agente::win32 {
 namespace {

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "agente/platform/image.h"
+#include "agente/platform/platform.h"
+#include "agente/platform/top_windows.h"
 #include "agente/platform/win32/input_block_hooks.h"
 #include "agente/platform/win32/win32_platform.h"
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "agente/platform/net.h"
 #include "agente/platform/win32/wide.h"
 
 namespace tavelo::agente::win32 {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/net.h"
 
 namespace tavelo::agente::win32 {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "agente/platform/image.h"
 #include "base/log.h"
 
 namespace tavelo::agente::win32 {

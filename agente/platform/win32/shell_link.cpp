@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "agente/platform/shell.h"
 #include "agente/platform/win32/com_ptr.h"
 #include "agente/platform/win32/wide.h"
 

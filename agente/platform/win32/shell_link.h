@@ -1,6 +1,6 @@
 #pragma once
 // Shortcut files through the shell's link object (IShellLinkW saved with IPersistFile).
-#include "agente/platform/platform.h"
+#include "agente/platform/shell.h"
 
 namespace tavelo::agente::win32 {
 

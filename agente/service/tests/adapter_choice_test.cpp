@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "agente/platform/net.h"
 #include "agente/service/adapter_choice.h"
 
 namespace tavelo::agente {

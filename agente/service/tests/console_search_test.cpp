@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "agente/platform/net.h"
 #include "agente/service/console_search.h"
 
 namespace tavelo::agente {

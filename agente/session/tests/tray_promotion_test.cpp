@@ -2,6 +2,8 @@
 // promoted; another program's is left alone.
 #include <gtest/gtest.h>
 
+#include "agente/platform/clock.h"
+#include "agente/platform/registry.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "agente/session/tray_promotion.h"
 #include "temp_dir.h"

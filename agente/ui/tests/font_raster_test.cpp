@@ -5,6 +5,7 @@
 #include <set>
 
 #include "agente/features/block/block_screen.h"
+#include "agente/platform/image.h"
 #include "agente/ui/font_measurer.h"
 #include "agente/ui/rasterise.h"
 #include "agente/ui/symbol_glyphs.h"

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "agente/platform/image.h"
 #include "agente/ui/scroll_text.h"
 #include "agente/ui/tests/sim_ui_fixture.h"
 #include "agente/ui/text_field.h"

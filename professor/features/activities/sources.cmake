@@ -12,5 +12,10 @@ target_sources(professor_core PRIVATE
 list(APPEND PROFESSOR_UNIT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/activities_test.cpp
 )
-professor_page_scripts(${CMAKE_CURRENT_LIST_DIR}/web/activities.js)
+professor_page_scripts(
+  ${CMAKE_CURRENT_LIST_DIR}/web/dialog_kit.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/roll_call.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/poll.js
+  ${CMAKE_CURRENT_LIST_DIR}/web/chat.js
+)
 professor_page_texts(${CMAKE_CURRENT_LIST_DIR}/web/activities.i18n.js)

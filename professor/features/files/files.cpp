@@ -39,7 +39,7 @@ Deliveries& registerFiles(FeatureContext& context, const DisplayNames& names) {
                       RouteKind::mayBlock, "enviar_arquivo");
   context.panel.route("/api/entregas", 0, [dir](Request r) { return apiDeliveries(r, dir); });
   context.panel.route("/api/entrega", 0, [dir](Request r) { return apiDelivery(r, dir); });
-  context.cards.add(kCardRankDelivery, writeDeliveryCard);
+  context.cards.add(writeDeliveryCard);
   return deliveries;
 }
 

@@ -7,8 +7,6 @@
 
 namespace tavelo::professor {
 
-inline constexpr int kCardRankDelivery = 700;
-
 struct DeliverySlot {
   std::string name;  // the delivered file's name
   TimePoint at{};

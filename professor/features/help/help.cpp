@@ -25,7 +25,7 @@ void registerHelp(FeatureContext& context) {
     noteHelpRequest(s.slot<HelpSlot>(), Clock::now());
   });
   context.commands.onCommand("helpclear", "", [&registry](CmdCall& call) { return clearHelp(registry, call); });
-  context.cards.add(kCardRankHelp, [](JsonObjectOut& o, const CardSource& c) {
+  context.cards.add([](JsonObjectOut& o, const CardSource& c) {
     const HelpSlot& help = c.state.slot<HelpSlot>();
     o.flag("help", help.asked);
     o.integer("helpAt", unixMillis(help.at));

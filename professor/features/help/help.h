@@ -4,8 +4,6 @@
 
 namespace tavelo::professor {
 
-inline constexpr int kCardRankHelp = 500;
-
 // A request repeated sooner than this after the last one announced changes nothing: the page
 // announces each new `at`, and a student must not be able to make it beep on end.
 inline constexpr auto kHelpRepeatPause = std::chrono::seconds(60);

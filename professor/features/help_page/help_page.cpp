@@ -4,6 +4,6 @@
 
 namespace tavelo::professor {
 
-void registerHelpPage(FeatureContext& context) { context.panel.route("/ajuda", 0, assembledPage("ajuda.html")); }
+void registerHelpPage(FeatureContext& context) { context.panel.route("/ajuda", 0, assembledPage("help_page/ajuda.html")); }
 
 }  // namespace tavelo::professor

@@ -12,7 +12,7 @@ const RegionStore& registerNetwork(FeatureContext& context) {
   auto& region = context.own<RegionStore>(context.dataDir / data_names::kRegion);
   context.startup.load.push_back([&region] { region.load(); });
   context.package.addLines([&region] { return regionConfigLines(region.current()); });
-  context.cards.add(kCardRankNetwork, [](JsonObjectOut& o, const CardSource& c) {
+  context.cards.add([](JsonObjectOut& o, const CardSource& c) {
     o.flag("wifi", isWifi(c.state.info.Via));
   });
   context.panel.route("/api/regiao", kRegionBodyLimit, [&region, &package = context.package](const net::HttpRequest& request) {

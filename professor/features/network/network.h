@@ -6,8 +6,6 @@
 
 namespace tavelo::professor {
 
-inline constexpr int kCardRankNetwork = 1100;
-
 // Returns the school's region, which the support report names.
 const RegionStore& registerNetwork(FeatureContext& context);
 

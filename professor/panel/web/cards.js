@@ -2,37 +2,46 @@
 // One card per notebook: built once, then each part rewritten only when what it shows changed.
 
 const cards = new Map(); // identifier -> card parts and the keys of what they show
-const NO_IMAGE_AFTER_MS = 12000;
-const NO_FRAME_YET_MS = 9223372036854; // the age the console reports before any frame arrived
+
+// What capabilities add to every card. A piece is built once per card by `build(id)`, which
+// returns { node, update(view, now, root) } (update when it changes with the notebook): 'screen' pieces lie under the tick box and the
+// badges, 'thumb' pieces over them, 'name' pieces after the name, 'footer' pieces under the name
+// and the tags.
+const CARD_PIECES = { screen: [], thumb: [], name: [], footer: [] };
+let cardOpener = () => {};  // what a click on the card's screen does
+const CARD_TITLES = [];     // each gives { name, sub } for a card, or a false value
+
+function registerCardPiece(where, build) {
+  CARD_PIECES[where].push(build);
+}
+
+function registerCardOpener(open) {
+  cardOpener = open;
+}
+
+// A capability's own name for a notebook (the student's, say), shown in place of its name.
+function registerCardTitle(title) {
+  CARD_TITLES.push(title);
+}
 
 function createCard(id) {
-  const img = el('img', { class: 'frame', alt: '', draggable: 'false' });
-  img.addEventListener('error', () => setClass(img, 'broken', true));
-  img.addEventListener('load', () => setClass(img, 'broken', false));
   const pick = el('input', { type: 'checkbox', 'aria-label': 'Selecionar' });
   pick.addEventListener('change', () => toggleSelected(id, pick.checked));
-  const blockBtn = el('button', { class: 'block-btn', type: 'button', onclick: (e) => { e.stopPropagation(); toggleBlock(id); } });
+  const pieces = Object.fromEntries(Object.entries(CARD_PIECES).map(([where, builds]) => [where, builds.map((build) => build(id))]));
+  const nodes = (where) => pieces[where].map((piece) => piece.node);
   const card = {
-    id, img, pick, blockBtn,
-    noImage: el('span', { class: 'noimg', text: 'sem imagem', hidden: true }),
+    id, pick, pieces: Object.values(pieces).flat(),
     badges: el('div', { class: 'badges' }),
     name: el('span', { class: 'name', translate: 'no' }),
     sub: el('div', { class: 'sub' }),
     tags: el('div', { class: 'tags' }),
-    helpBar: el('footer', { class: 'help-bar', hidden: true },
-      el('button', { type: 'button', class: 'primary', text: 'Atender', onclick: () => attendHelp(id) })),
     keys: {},
-    frameFor: null, // 'online' while frames reload, 'offline' once the last one was loaded
   };
-  const thumb = el('div', { class: 'thumb', onclick: () => { if (isOnline(id)) openLive(id); } },
-    img, card.noImage, el('label', { class: 'pick', onclick: (e) => e.stopPropagation() }, pick), card.badges, blockBtn);
-  const rename = el('button', {
-    class: 'rename', type: 'button', 'aria-label': 'Renomear', 'data-tip': 'Renomear|O nome que o painel mostra para este notebook.',
-    onclick: () => renameAgent(id),
-  }, icoEl('pencil'));
+  const thumb = el('div', { class: 'thumb', onclick: () => cardOpener(id) },
+    ...nodes('screen'), el('label', { class: 'pick', onclick: (e) => e.stopPropagation() }, pick), card.badges, ...nodes('thumb'));
   card.root = el('article', { class: 'card', 'data-id': id }, thumb,
-    el('div', { class: 'info' }, el('div', { class: 'name-line' }, el('span', { class: 'dot' }), card.name, rename), card.sub, card.tags),
-    card.helpBar);
+    el('div', { class: 'info' }, el('div', { class: 'name-line' }, el('span', { class: 'dot' }), card.name, ...nodes('name')), card.sub, card.tags),
+    ...nodes('footer'));
   card.root.addEventListener('contextmenu', (e) => {
     e.preventDefault();
     e.stopPropagation();
@@ -49,32 +58,18 @@ function cardFor(id) {
 function updateCard(card, v, now) {
   setClass(card.root, 'online', v.online);
   setClass(card.root, 'offline', !v.online);
-  setClass(card.root, 'help', v.help);
   setClass(card.root, 'selected', selected.has(v.id));
   if (card.pick.checked !== selected.has(v.id)) card.pick.checked = selected.has(v.id);
-  updateFrame(card, v);
-  setHidden(card.noImage, !(v.online && v.ageMs > NO_IMAGE_AFTER_MS));
+  for (const piece of card.pieces) piece.update?.(v, now, card.root);
   renderParts(card, 'badges', card.badges, badgesOf(v), badgeEl);
-  setHidden(card.blockBtn, !v.online);
-  setText(card.blockBtn, v.blocked ? 'Desbloquear' : 'Bloquear');
-  setText(card.name, v.ident || nameOf(v));
+  const title = titleOf(v);
+  setText(card.name, title?.name ?? nameOf(v));
   setAttr(card.name, 'data-tip', nameTip(v));
-  setText(card.sub, subLine(v, now));
+  setText(card.sub, v.online ? title?.sub ?? (v.user || '') : `visto há ${sinceText(now - v.lastSeen)}`);
   renderParts(card, 'tags', card.tags, tagsOf(v, now), tagEl);
-  setHidden(card.helpBar, !v.help);
 }
 
-// Online frames reload on every refresh (unless the live view shows this notebook, or none ever
-// came); an offline notebook's last frame is loaded once.
-function updateFrame(card, v) {
-  if (v.online) {
-    card.frameFor = 'online';
-    if (current !== v.id && v.ageMs < NO_FRAME_YET_MS) card.img.src = frameUrl(v.id);
-  } else if (card.frameFor !== 'offline') {
-    card.frameFor = 'offline';
-    card.img.src = frameUrl(v.id);
-  }
-}
+const titleOf = (v) => CARD_TITLES.map((title) => title(v)).find(Boolean);
 
 // Rebuilds a list part only when its content differs from what it shows.
 function renderParts(card, key, container, parts, build) {
@@ -84,23 +79,18 @@ function renderParts(card, key, container, parts, build) {
   container.replaceChildren(...parts.map(build));
 }
 
-// What capabilities show on a card, each with a rank that places it as the teacher knows it: badges
-// over the screen, tags under the name (only `offlineToo` ones while the notebook is offline).
-// Each function returns what to show, or a false value for nothing.
+// What capabilities show on a card, placed where the layout names them: badges over the screen,
+// tags under the name (only `offlineToo` ones while the notebook is offline). Each function
+// returns what to show, or a false value for nothing.
 const CARD_BADGES = [];
 const CARD_TAGS = [];
 
-function addRanked(list, entry) {
-  list.push(entry);
-  list.sort((a, b) => a.rank - b.rank);
+function registerBadge(id, badge) {
+  placeIn(CARD_BADGES, LAYOUT.badges, { id, badge });
 }
 
-function registerBadge(rank, badge) {
-  addRanked(CARD_BADGES, { rank, badge });
-}
-
-function registerCardTag(rank, tag, { offlineToo = false } = {}) {
-  addRanked(CARD_TAGS, { rank, tag, offlineToo });
+function registerCardTag(id, tag, { offlineToo = false } = {}) {
+  placeIn(CARD_TAGS, LAYOUT.tags, { id, tag, offlineToo });
 }
 
 function badgesOf(v) {
@@ -112,12 +102,6 @@ const badgeEl = (b) => el('span', { class: `badge ${b.cls}`, text: b.text, 'data
 function nameTip(v) {
   const title = nameOf(v).replaceAll('|', '/');
   return `${title}|Usuário: ${v.user || '—'}. Nome no Windows: ${v.host || '—'}. IP: ${v.ip || '—'}.`;
-}
-
-function subLine(v, now) {
-  if (!v.online) return `visto há ${sinceText(now - v.lastSeen)}`;
-  if (v.ident) return v.turma ? `${nameOf(v)} · ${v.turma}` : nameOf(v);
-  return v.user || '';
 }
 
 function sinceText(ms) {
@@ -140,18 +124,4 @@ function toggleSelected(id, on) {
   if (on) selected.add(id);
   else selected.delete(id);
   render();
-}
-
-async function renameAgent(id) {
-  const v = agentById(id);
-  const text = await askText('Renomear notebook', `Nome no Windows: ${v.host || '—'}. Deixe vazio para voltar a ele.`,
-    { value: v.alias || v.host || '', buttons: [['ok', 'Salvar']], icon: 'pencil' });
-  if (text === null) return;
-  const name = text.trim() === v.host ? '' : text.trim();
-  try {
-    await api('/api/rename', { id, name });
-  } catch (err) {
-    toast('Não foi possível renomear', { kind: 'bad', text: err.message });
-  }
-  refresh();
 }

@@ -1,41 +1,45 @@
 'use strict';
-// "#demo": twelve invented notebooks with drawn screens, so the page can be previewed without a
-// console. Every action is accepted and changes the invented state the way a room would.
+// "#demo": twelve invented notebooks, so the page can be previewed without a console. Every
+// action is accepted and changes the invented state the way a room would.
 
 const DEMO_ROOM = [
-  ['Lab-01', 'ana.souza', { help: true }], ['Lab-02', 'bruno.lima', {}], ['Lab-03', 'carla.dias', { blocked: true }],
-  ['Lab-04', 'davi.rocha', { via: 'Wi-Fi' }], ['Lab-05', 'elisa.nunes', { muted: true }], ['Lab-06', 'felipe.costa', {}],
-  ['Lab-07', 'gabi.martins', { ver: '1.31' }], ['Lab-08', 'heitor.alves', {}], ['Lab-09', 'isis.gomes', { online: false }],
-  ['Lab-10', 'joao.pereira', { vol: 85 }], ['Lab-11', 'karina.melo', {}], ['Lab-12', 'lucas.ferraz', { online: false }],
+  ['Lab-01', 'ana.souza'], ['Lab-02', 'bruno.lima'], ['Lab-03', 'carla.dias'], ['Lab-04', 'davi.rocha'],
+  ['Lab-05', 'elisa.nunes'], ['Lab-06', 'felipe.costa'], ['Lab-07', 'gabi.martins'], ['Lab-08', 'heitor.alves'],
+  ['Lab-09', 'isis.gomes'], ['Lab-10', 'joao.pereira'], ['Lab-11', 'karina.melo'], ['Lab-12', 'lucas.ferraz'],
 ];
-const ZERO_TIME = -62135596800000;
+const DEMO_OFFLINE = ['Lab-09', 'Lab-12'];
 let demoViews = null;
-const demoFrames = new Map();
 
-function demoRoom() {
-  demoViews ??= DEMO_ROOM.map(([host, user, extra], i) => ({
-    id: `demo${String(i + 1).padStart(2, '0')}`, host, name: host, alias: '', user, ip: `192.168.0.${101 + i}`,
-    macs: null, online: true, mode: 'thumb', ageMs: 800, blocked: false, shotName: '', shotAt: ZERO_TIME, help: false,
-    helpAt: Date.now() - 60000, muted: false, vol: 40, delName: '', delAt: ZERO_TIME, lastSeen: Date.now() - i * 600000,
-    ed: 'Windows 11 Education', stuAdmin: false, polItems: ['usb', 'exec'], polUntil: 0, usbUntil: 0, polOn: true,
-    via: 'Ethernet', ver: '1.33', outdated: false, wifi: false, sitesFree: false, ident: '', turma: '', chatNovo: 0,
-    prova: false, ...extra,
-  }));
-  for (const v of demoViews) {
-    v.wifi = /wi-?fi/i.test(v.via);
-    v.outdated = v.online && v.ver !== '1.33';
-  }
-  return demoViews;
-}
-
-// What capabilities answer in the demonstration: `get` maps a path to its reply, `effects` maps a
-// command to what it does to an invented notebook.
+// What capabilities answer in the demonstration: `fields(view)` gives a capability's card fields
+// for an invented notebook (the view holds the fields of those registered before, `index` its place
+// in the room), `get` maps a path to its reply, `post` a path to what a post does (given its body),
+// `effects` maps a command to what it does to an
+// invented notebook (or, for what the console handles itself and answers "ok" to, offline ones too:
+// { local: true, apply }).
+const DEMO_FIELDS = [];
 const DEMO_GETS = new Map();
+const DEMO_POSTS = {};
 const DEMO_EFFECTS = {};
 
-function registerDemo({ get = {}, effects = {} }) {
+function registerDemo({ fields = null, get = {}, post = {}, effects = {} }) {
+  if (fields) DEMO_FIELDS.push(fields);
   for (const [path, reply] of Object.entries(get)) DEMO_GETS.set(path, reply);
+  Object.assign(DEMO_POSTS, post);
   Object.assign(DEMO_EFFECTS, effects);
+}
+
+function demoView([host, user], index) {
+  const view = {
+    id: `demo${String(index + 1).padStart(2, '0')}`, host, name: host, alias: '', user, ip: `192.168.0.${101 + index}`,
+    macs: null, online: !DEMO_OFFLINE.includes(host), lastSeen: Date.now() - index * 600000,
+  };
+  for (const fields of DEMO_FIELDS) Object.assign(view, fields(view, index));
+  return view;
+}
+
+function demoRoom() {
+  demoViews ??= DEMO_ROOM.map(demoView);
+  return demoViews;
 }
 
 function demoGet(path) {
@@ -45,45 +49,12 @@ function demoGet(path) {
 }
 
 function demoApi(path, body) {
-  if (path === '/api/rename') {
-    const v = demoRoom().find((a) => a.id === body.id);
-    if (v) Object.assign(v, { alias: body.name, name: body.name || v.host });
-    return Promise.resolve('ok');
-  }
+  if (DEMO_POSTS[path]) DEMO_POSTS[path](body);
   if (path !== '/api/cmd') return Promise.resolve('ok');
   const ids = body.ids ?? [];
-  const reached = demoRoom().filter((v) => ids.includes(v.id) && (v.online || body.c === 'helpclear'));
-  for (const v of reached) DEMO_EFFECTS[body.c]?.(v, body);
-  return Promise.resolve(body.c === 'helpclear' ? 'ok' : reached.length);
-}
-
-// A desktop with a window and a taskbar, drawn once per notebook.
-function demoFrame(id) {
-  if (!demoFrames.has(id)) {
-    const v = demoRoom().find((a) => a.id === id) ?? { host: id, user: '' };
-    const n = Number(id.replace(/\D/g, '')) || 1;
-    const canvas = el('canvas', { width: 480, height: 300 });
-    const g = canvas.getContext('2d');
-    const sky = g.createLinearGradient(0, 0, 480, 300);
-    sky.addColorStop(0, `hsl(${n * 29}, 55%, 45%)`);
-    sky.addColorStop(1, `hsl(${n * 29 + 60}, 55%, 25%)`);
-    g.fillStyle = sky;
-    g.fillRect(0, 0, 480, 300);
-    g.fillStyle = '#f4f6fa';
-    g.fillRect(60, 40, 300, 190);
-    g.fillStyle = '#2563eb';
-    g.fillRect(60, 40, 300, 22);
-    g.fillStyle = '#1c2433';
-    g.font = '16px sans-serif';
-    g.fillText(v.user, 76, 96);
-    g.fillRect(76, 112, 200, 6);
-    g.fillRect(76, 128, 240, 6);
-    g.fillStyle = 'rgba(20,24,32,.85)';
-    g.fillRect(0, 276, 480, 24);
-    g.fillStyle = '#fff';
-    g.font = '13px sans-serif';
-    g.fillText(v.host, 10, 293);
-    demoFrames.set(id, canvas.toDataURL('image/jpeg', 0.8));
-  }
-  return demoFrames.get(id);
+  const effect = DEMO_EFFECTS[body.c];
+  const local = effect?.local === true;
+  const reached = demoRoom().filter((v) => ids.includes(v.id) && (v.online || local));
+  for (const v of reached) (local ? effect.apply : effect)?.(v, body);
+  return Promise.resolve(local ? 'ok' : reached.length);
 }

@@ -1,8 +1,8 @@
 'use strict';
-// The grid: the once-a-second refresh, search and help filter, ordering, and the chips.
+// The grid: the once-a-second refresh, search and the capabilities' filters, ordering, and the
+// chips.
 
 let query = '';         // the search text, lower case
-let onlyHelp = false;   // show only notebooks asking for help
 let noneOnlineSince = 0;
 let refreshSeq = 0;
 let renderedSeq = 0;
@@ -24,12 +24,30 @@ async function refresh() {
   render();
 }
 
+// What capabilities add to the grid: hooks run first on every redraw with the whole list, filters
+// that keep a notebook listed, sort keys compared before online and name (each returns a number,
+// lower first), texts the search also looks in, and chips in the bar.
+const RENDER_HOOKS = [];
+const FILTERS = [];
+const SORT_KEYS = [];
+const SEARCH_TEXTS = [];
+const CHIPS = [];
+
+const registerRenderHook = (hook) => RENDER_HOOKS.push(hook);
+const registerFilter = (keep) => FILTERS.push(keep);
+const registerSortKey = (key) => SORT_KEYS.push(key);
+const registerSearchText = (texts) => SEARCH_TEXTS.push(texts);
+
+// A chip of the bar, placed after the online count where the layout names it.
+function registerChip(id, node) {
+  placeIn(CHIPS, LAYOUT.chips, { id, node });
+  $('#chipOnline').after(...CHIPS.map((chip) => chip.node));
+}
+
 function render() {
   const now = Date.now();
-  const helpCount = agents.filter((a) => a.help).length;
-  if (!helpCount) onlyHelp = false;
-  updateChips(helpCount);
-  document.title = helpCount ? `(${helpCount}) Tavelo` : 'Tavelo';
+  for (const hook of RENDER_HOOKS) hook(agents, now);
+  updateOnlineChip();
   setHidden($('#empty'), agents.length > 0);
   updateOfflineBanner(now);
   const shown = agents.length ? agents.filter(matchesFilter).sort(gridOrder) : [];
@@ -37,19 +55,22 @@ function render() {
   placeCards(shown, now);
   dropForgotten();
   announce(agents);
-  updateLiveControls();
   updateAlvo();
 }
 
 function matchesFilter(v) {
-  if (onlyHelp && !v.help) return false;
+  if (!FILTERS.every((keep) => keep(v))) return false;
   if (!query) return true;
-  return [v.name, v.host, v.user, v.ip, v.ident, v.turma].join(' ').toLowerCase().includes(query);
+  return [v.name, v.host, v.user, v.ip, ...SEARCH_TEXTS.flatMap((texts) => texts(v))].join(' ').toLowerCase().includes(query);
 }
 
-// Asking for help first, then online, then by name with numbers compared as numbers.
+// The capabilities' keys first, then online, then by name with numbers compared as numbers.
 function gridOrder(a, b) {
-  return (b.help - a.help) || (b.online - a.online) || byName.compare(nameOf(a), nameOf(b));
+  for (const key of SORT_KEYS) {
+    const order = key(a) - key(b);
+    if (order) return order;
+  }
+  return (b.online - a.online) || byName.compare(nameOf(a), nameOf(b));
 }
 
 // Puts the listed cards in order, moving only those out of place; unlisted cards leave the grid
@@ -74,13 +95,9 @@ function dropForgotten() {
   }
 }
 
-function updateChips(helpCount) {
+function updateOnlineChip() {
   const online = agents.filter((a) => a.online).length;
   setText($('#chipOnline'), `${online}/${agents.length} online`);
-  const chip = $('#chipHelp');
-  setHidden(chip, helpCount === 0);
-  setText(chip, `${helpCount} ${helpCount === 1 ? 'pedido de ajuda' : 'pedidos de ajuda'}`);
-  setAttr(chip, 'aria-pressed', String(onlyHelp));
 }
 
 function updateOfflineBanner(now) {
@@ -94,11 +111,6 @@ function setQuery(text) {
   query = text.trim().toLowerCase();
   render();
   refresh();
-}
-
-function toggleOnlyHelp() {
-  onlyHelp = !onlyHelp;
-  render();
 }
 
 function selectAllListed() {

@@ -1,6 +1,6 @@
 'use strict';
-// The right-click menu: every tool for one notebook, for the current target, or forgetting an
-// offline notebook.
+// The right-click menu: every tool for one notebook or for the current target, and for an offline
+// notebook what capabilities register for one (forgetting it, say).
 
 function menuOpen() {
   return !$('#menu').hidden;
@@ -47,33 +47,19 @@ function toolEntries(ids) {
   return entries;
 }
 
+// Each gives the menu entry for an offline notebook's identifier ({label, icon, danger, run}).
+const OFFLINE_ENTRIES = [];
+const registerOfflineMenuEntry = (entry) => OFFLINE_ENTRIES.push(entry);
+
 function openCardMenu(id, x, y) {
   const v = agentById(id);
-  if (v.online) {
-    openMenu(x, y, nameOf(v), toolEntries([id]));
-    return;
-  }
-  openMenu(x, y, nameOf(v), [{ label: 'Excluir do painel', icon: 'trash', danger: true, run: () => forgetAgent(id) }]);
+  openMenu(x, y, nameOf(v), v.online ? toolEntries([id]) : OFFLINE_ENTRIES.map((entry) => entry(id)));
 }
 
 function openGridMenu(x, y) {
   const n = targetIds().length;
   const title = selected.size ? `Ações para ${n} selecionado(s)` : `Ações para todos online (${n})`;
   openMenu(x, y, title, toolEntries(null));
-}
-
-async function forgetAgent(id) {
-  const v = agentById(id);
-  const ok = await confirmBox('Excluir do painel?', `${nameOf(v)} está offline. Ele some da lista; se ligar de novo, volta sozinho.`,
-    { button: 'Excluir', danger: true, icon: 'trash' });
-  if (!ok) return;
-  try {
-    await api('/api/forget', { id });
-    toast('Excluído do painel', { kind: 'ok' });
-  } catch (err) {
-    toast('Não foi possível excluir', { kind: 'bad', text: err.message });
-  }
-  refresh();
 }
 
 // Where a right click keeps its own meaning: the toolbar, the cards, the overlays, and text fields

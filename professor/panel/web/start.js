@@ -29,7 +29,6 @@ function bindBar() {
   $('#zoom').addEventListener('input', (e) => store.set('zoom2', applyCardSize(e.target.value)));
   $('#selAll').addEventListener('click', selectAllListed);
   $('#selNone').addEventListener('click', clearSelection);
-  $('#chipHelp').addEventListener('click', toggleOnlyHelp);
   $('#search').addEventListener('input', (e) => setQuery(e.target.value));
 }
 
@@ -45,9 +44,8 @@ function start() {
   applyCardSize(store.get('zoom2', '220'));
   bindBar();
   renderTools();
-  initLive();
   initMenu();
-  initSenha();
+  for (const hook of STARTUP_HOOKS) hook();
   updateAlvo();
   refreshLoop();
 }

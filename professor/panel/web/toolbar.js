@@ -1,15 +1,9 @@
 'use strict';
-// The tabbed toolbar: its tabs, the tools capabilities register, and their rendering. A tab shows
-// only the tools registered for it; a tab without tools is not shown.
+// The tabbed toolbar: the layout's tabs, the tools capabilities register, and their rendering. A
+// tab shows only the tools registered for it; a tab without tools is not shown.
 
-const TABS = [
-  ['aula', 'Aula'], ['abrir', 'Abrir'], ['bloquear', 'Bloquear sites'], ['arquivos', 'Arquivos'], ['som', 'Som'],
-  ['agenda', 'Agenda'], ['protecao', 'Proteção'], ['manut', 'Manutenção'], ['sistema', 'Sistema'],
-];
-const GROUP_LABEL = { aula: 'Tela' };
-
-// Tab -> its tools in rank order, with '-' before a tool that starts a group; id -> short label.
-// Filled by each capability's script through registerTool.
+// Tab -> its tools in the layout's order, with '-' before a tool that starts a group; id -> short
+// label. Filled by each capability's script through registerTool.
 const TOOLS = {};
 const SHORT = {};
 const registeredTools = {};
@@ -23,17 +17,15 @@ function registerHelpEntry(entry) {
 const tool = (id, icon, label, tip, fn, { danger = false, short = null, startsGroup = false } = {}) =>
   ({ id, icon, label, tip, fn, danger, short, startsGroup });
 
-// A capability's tool: `rank` orders it within its tab as the teacher knows it.
-function registerTool(tab, rank, t) {
-  const list = (registeredTools[tab] ??= []);
-  list.push({ rank, tool: t });
-  list.sort((a, b) => a.rank - b.rank);
-  TOOLS[tab] = list.flatMap(({ tool: each }, i) => (each.startsGroup && i > 0 ? ['-', each] : [each]));
+// A capability's tool, placed within its tab where the layout names it.
+function registerTool(tab, t) {
+  const list = placeIn((registeredTools[tab] ??= []), LAYOUT.tools?.[tab], t);
+  TOOLS[tab] = list.flatMap((each, i) => (each.startsGroup && i > 0 ? ['-', each] : [each]));
   if (t.short) SHORT[t.id] = t.short;
 }
 
-const tabLabel = (key) => GROUP_LABEL[key] ?? TABS.find(([k]) => k === key)?.[1] ?? key;
-const tabsWithTools = () => TABS.filter(([key]) => (TOOLS[key] ?? []).some((t) => t !== '-'));
+const tabLabel = (key) => LAYOUT.tabs.find(([k]) => k === key)?.[1] ?? key;
+const tabsWithTools = () => LAYOUT.tabs.filter(([key]) => (TOOLS[key] ?? []).some((t) => t !== '-'));
 
 function activeTab() {
   const stored = store.get('tab', 'aula');

@@ -96,8 +96,3 @@ async function getJson(path) {
   if (!res.ok) throw new Error(`HTTP ${res.status}`);
   return res.json();
 }
-
-function frameUrl(id) {
-  if (DEMO) return demoFrame(id);
-  return `/api/frame?id=${encodeURIComponent(id)}&t=${Date.now()}`;
-}

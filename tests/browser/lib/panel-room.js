@@ -1,5 +1,6 @@
 'use strict';
 // A real console with fake notebooks, and Chromium showing its panel.
+const { before, after } = require('node:test');
 const { Professor } = require('../../it/lib/professor');
 const { connectNotebook } = require('../../it/lib/panel-api');
 const { Browser } = require('./browser');
@@ -37,9 +38,32 @@ class PanelRoom {
     this.page = page;
     this.notebooks = [];
     this.timers = [];
-    // An uncaught error of the page (an unknown icon name, say) fails the test file at its end.
+    // An uncaught error of the page (an unknown icon name, say) fails the test file at its end, and
+    // so does any request to a host other than the console.
     this.pageErrors = [];
     page.on('pageerror', (err) => this.pageErrors.push(err.message));
+  }
+
+  // What most test files start with: the room, its fake notebooks (names, or [name, options]),
+  // `beforeOpen(notebooks, room)` (listeners that must see everything from the start), the panel opened
+  // and showing the notebooks in `order` (the given order unless told), and `tab` chosen.
+  static async start({ notebooks = [], beforeOpen = () => {}, order = null, tab = null, hash = '', ...options } = {}) {
+    const room = await PanelRoom.open(options);
+    try {
+      const connected = [];
+      for (const entry of notebooks) {
+        const [name, nbOptions] = Array.isArray(entry) ? entry : [entry, {}];
+        connected.push(await room.notebook(name, nbOptions));
+      }
+      await beforeOpen(connected, room);
+      await room.openPanel(hash);
+      await room.waitForOrder(order ?? notebooks.map((entry) => (Array.isArray(entry) ? entry[0] : entry)));
+      if (tab) await room.page.getByRole('tab', { name: tab }).click();
+      return { room, page: room.page, notebooks: connected };
+    } catch (err) {
+      await room.close().catch(() => {});
+      throw err;
+    }
   }
 
   static async open({ seed, env, browserArgs = [] } = {}) {
@@ -102,7 +126,22 @@ class PanelRoom {
     await this.browser.close();
     await this.professor.dispose();
     if (this.pageErrors.length) throw new Error(`the page raised: ${this.pageErrors.join('; ')}`);
+    if (this.browser.foreign.length) throw new Error(`the page asked other hosts: ${this.browser.foreign.join(' ')}`);
   }
 }
 
-module.exports = { PanelRoom, makeJpeg };
+// The room of a whole test file: started before its tests (see PanelRoom.start), `ready` given what
+// started, and closed after them, failing the file on any error the page raised or any request to
+// another host.
+function usePanelRoom(options, ready) {
+  let started = null;
+  before(async () => {
+    started = await PanelRoom.start(options);
+    ready(started);
+  });
+  after(async () => {
+    await started?.room.close();
+  });
+}
+
+module.exports = { PanelRoom, usePanelRoom, makeJpeg };

@@ -33,6 +33,25 @@ function agentExe() {
 async function stopWine() {
   await run(WINESERVER, ['-k'], { env: wineEnv(), timeout: TOOL_TIMEOUT_MS }).catch(() => {});
   await run(WINESERVER, ['-w'], { env: wineEnv(), timeout: TOOL_TIMEOUT_MS }).catch(() => {});
+  await killLeftovers();
+}
+
+// A Wine system process (seen: svchost) can outlive its server and hold the test runner's output
+// open, so the file never ends: a Wine program still running with this prefix is ended. Only
+// Wine's own executables qualify: the runner and this script carry the prefix in their
+// environment too.
+async function killLeftovers() {
+  const wineDir = await fs.realpath(path.dirname(WINE)).catch(() => path.dirname(WINE));
+  const marker = `\0WINEPREFIX=${PREFIX}\0`;
+  for (const pid of await fs.readdir('/proc').catch(() => [])) {
+    if (!/^\d+$/.test(pid)) continue;
+    const exe = await fs.readlink(`/proc/${pid}/exe`).catch(() => '');
+    if (!exe.startsWith(`${wineDir}/`)) continue;
+    const environ = await fs.readFile(`/proc/${pid}/environ`, 'latin1').catch(() => '');
+    if (`\0${environ}`.includes(marker)) {
+      try { process.kill(Number(pid), 'SIGKILL'); } catch { /* already gone */ }
+    }
+  }
 }
 
 // Runs a Windows test tool of the build; resolves its exit code.

@@ -1,11 +1,12 @@
 'use strict';
 // The notebooks' sound: silencing, restoring, the volume, and the volume on each card.
 
-registerTool('som', 10, tool('mute', 'mute', 'Silenciar', 'Silenciar|Tira o som dos notebooks.', () => sendReport('mute', 'Som desligado')));
-registerTool('som', 20, tool('unmute', 'speaker', 'Ativar som', 'Ativar som|Devolve o som dos notebooks.', () => sendReport('unmute', 'Som ligado'), { short: 'Som' }));
-registerTool('som', 30, tool('vol', 'speakerHigh', 'Volume', 'Volume|Ajusta o volume de 0 a 100.', setVolume));
-registerCardTag(90, volumeTag);
+registerTool('som', tool('mute', 'mute', 'Silenciar', 'Silenciar|Tira o som dos notebooks.', () => sendReport('mute', 'Som desligado')));
+registerTool('som', tool('unmute', 'speaker', 'Ativar som', 'Ativar som|Devolve o som dos notebooks.', () => sendReport('unmute', 'Som ligado'), { short: 'Som' }));
+registerTool('som', tool('vol', 'speakerHigh', 'Volume', 'Volume|Ajusta o volume de 0 a 100.', setVolume));
+registerCardTag('volume', volumeTag);
 registerDemo({
+  fields: (v, index) => ({ muted: index === 4, vol: index === 9 ? 85 : 40 }),
   effects: {
     mute: (v) => { v.muted = true; },
     unmute: (v) => { v.muted = false; },
@@ -36,13 +37,13 @@ const VOLUME_LIMIT_PRESETS = [['Sem limite', '100'], ['80%', '80'], ['70%', '70'
 const VOLUME_CHIP_REFRESH_MS = 15000;
 let demoVolumeLimit = 100;
 
-registerTool('som', 40, tool('volmax', 'speakerHigh', 'Limite de volume',
+registerTool('som', tool('volmax', 'speakerHigh', 'Limite de volume',
   'Limite de volume|O volume mais alto que os alunos podem usar, em todos os notebooks.', setVolumeLimit, { short: 'Limite' }));
 registerDemo({ get: { '/api/volmax': () => ({ max: demoVolumeLimit }) } });
 
 const volumeChip = el('span', { id: 'chipVolMax', class: 'chip', hidden: true,
   'data-tip': 'Limite de volume|Os alunos não passam deste volume.' });
-($('#chipShare') ?? $('#chipHelp')).after(volumeChip);
+registerChip('volumeLimit', volumeChip);
 
 function showVolumeLimit(max) {
   setHidden(volumeChip, !(max < 100));

@@ -6,4 +6,5 @@ texts({
   'Libera a tela dos alunos.': ['Libera la pantalla de los alumnos.', 'Frees the students’ screens.'],
   'Desbloqueio enviado': ['Desbloqueo enviado', 'Unlock sent'],
   'Bloqueado': ['Bloqueado', 'Locked'],
+  'Bloquear': ['Bloquear', 'Lock'],
 });

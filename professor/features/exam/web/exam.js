@@ -2,10 +2,12 @@
 // Exam mode: the teacher chooses the allowed sites, the minutes and (through the selection) the
 // notebooks; a banner above the grid shows the running exam, and the cards of those taking it.
 
-registerTool('bloquear', 5, tool('prova', 'shield', 'Modo prova', 'Modo prova|Por um tempo, os notebooks só abrem os endereços liberados.', openExam,
+const { activityDialog, activityPost, button, hourMinute, warnOutdated } = borrow('activities');
+
+registerTool('bloquear', tool('prova', 'shield', 'Modo prova', 'Modo prova|Por um tempo, os notebooks só abrem os endereços liberados.', openExam,
   { short: 'Prova' }));
-registerCardTag(70, (v) => v.prova && { text: 'Prova', cls: 'warn', tip: 'Modo prova|Este notebook só abre os endereços liberados.' });
-registerDemo({ get: { '/api/prova': () => ({ ativa: false }) } });
+registerCardTag('exam', (v) => v.prova && { text: 'Prova', cls: 'warn', tip: 'Modo prova|Este notebook só abre os endereços liberados.' });
+registerDemo({ fields: () => ({ prova: false }), get: { '/api/prova': () => ({ ativa: false }) } });
 
 async function openExam() {
   let exam = { ativa: false };

@@ -5,7 +5,7 @@
 const EXEC_POLL_MS = 1000;
 const EXEC_POLLS = 36;
 
-registerTool('sistema', 5, tool('exec', 'terminal', 'Executar comando',
+registerTool('sistema', tool('exec', 'terminal', 'Executar comando',
   'Executar comando|Roda uma linha de comando em cada notebook do alvo e mostra a resposta de cada um.', runCommandTool,
   { short: 'Comando' }));
 
@@ -46,3 +46,4 @@ async function runCommandTool() {
   showResults('Resultado do comando', `${answered} de ${last.expect} notebook(s) responderam.`, execResultsHtml(last.results));
 }
 
+lend('exec', { execJob });

@@ -22,4 +22,5 @@ texts({
   [/^(.+) · (\d+) notebook\(s\)$/, '$1 · $2 portátil(es)', '$1 · $2 laptop(s)'],
   [/^Guardadas em (.+)$/, 'Guardadas en $1', 'Kept in $1'],
   [/^([\d.,]+) KB$/, '$1 KB', '$1 KB'],
+  [/^(.+) entregou um arquivo$/, '$1 entregó un archivo', '$1 handed in a file'],
 ]);

@@ -4,11 +4,11 @@
 
 const SEND_LIMIT = 209715200;  // the console refuses larger bodies
 
-registerTool('arquivos', 10, tool('file', 'upload', 'Enviar arquivo', 'Enviar arquivo|Manda um arquivo para a pasta Recebidos dos notebooks do alvo.', pickAndSendFile,
+registerTool('arquivos', tool('file', 'upload', 'Enviar arquivo', 'Enviar arquivo|Manda um arquivo para a pasta Recebidos dos notebooks do alvo.', pickAndSendFile,
   { short: 'Enviar' }));
-registerTool('arquivos', 30, tool('deliv', 'inbox', 'Entregas dos alunos', 'Entregas dos alunos|Os arquivos que os alunos puseram na pasta “Enviar ao professor”.', showDeliveries,
+registerTool('arquivos', tool('deliv', 'inbox', 'Entregas dos alunos', 'Entregas dos alunos|Os arquivos que os alunos puseram na pasta “Enviar ao professor”.', showDeliveries,
   { short: 'Entregas' }));
-registerDemo({ get: { '/api/entregas': () => ({ dir: 'C:\\Tavelo\\entregas', items: [
+registerDemo({ fields: () => ({ delName: '', delAt: null }), get: { '/api/entregas': () => ({ dir: 'C:\\Tavelo\\entregas', items: [
   { path: 'SALA1-PC03/redacao.docx', size: 48213, mod: Date.now() - 120000 },
   { path: 'SALA1-PC07/mapa mental.png', size: 512034, mod: Date.now() - 600000 },
 ] }) } });
@@ -71,3 +71,10 @@ async function showDeliveries() {
     : '<p>Nenhuma entrega ainda.</p>';
   return showResults('Entregas dos alunos', `Guardadas em ${listing.dir}`, html);
 }
+
+// A student's new delivery: told of, with the way to the list.
+registerAnnouncement((v) => v.delAt, (v) => {
+  toast(`${nameOf(v)} entregou um arquivo`, { kind: 'info', text: v.delName, link: { text: 'Ver entregas', onClick: () => showDeliveries() } });
+});
+
+lend('files', { pickFile, postFile, megabytes });

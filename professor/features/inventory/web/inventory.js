@@ -2,7 +2,9 @@
 // Inventory: each notebook's maker, model, processor, memory, disk, battery, Windows and
 // programs, as the notebooks reported them, with spreadsheets for the school's technicians.
 
-registerTool('manut', 5, tool('inventario', 'monitor', 'Inventário', 'Inventário|Fabricante, modelo, memória, disco, bateria e programas de cada notebook.', openInventory,
+const { activityDialog, activityPost, activityTarget, button, downloadCsv, textTable, warnOutdated } = borrow('activities');
+
+registerTool('manut', tool('inventario', 'monitor', 'Inventário', 'Inventário|Fabricante, modelo, memória, disco, bateria e programas de cada notebook.', openInventory,
   { short: 'Inventário' }));
 registerDemo({ get: { '/api/inventario': () => ({ itens: [] }) } });
 

@@ -5,10 +5,10 @@
 const CLEANUP_TIMING = { pollMs: 12000, limitScale: 1 };
 const CLEANUP_SIZE_PRESETS = [['500 MB', '500'], ['1 GB', '1000'], ['2 GB', '2000']];
 
-registerTool('manut', 20, tool('limpdl', 'trash', 'Limpar downloads grandes',
+registerTool('manut', tool('limpdl', 'trash', 'Limpar downloads grandes',
   'Limpar downloads grandes|Apaga os arquivos maiores que um tamanho nas pastas Downloads de todos os usuários (menos em Recebidos).',
   cleanBigDownloads, { short: 'Downloads', danger: true }));
-registerTool('manut', 30, tool('limpcache', 'closeAll', 'Limpar cache',
+registerTool('manut', tool('limpcache', 'closeAll', 'Limpar cache',
   'Limpar cache|Esvazia o cache do Windows Update, temporários, lixeiras e caches dos navegadores.', cleanCaches,
   { short: 'Cache' }));
 
@@ -60,3 +60,6 @@ async function runCleanup(key, title, ids, script) {
   const html = rows.map(({ r, outcome }) => jobResultHtml(r.name, outcome.status, outcome.kind, outcome.lines)).join('');
   return showResults(`Resultado: ${title.toLowerCase()}`, `${done} de ${rows.length} notebook(s) concluíram.`, html);
 }
+
+// The timings are lent too, so the browser tests can shorten them.
+lend('maintenance', { bytesToBase64, powershellCommand, INSTALL_TIMING, CLEANUP_TIMING });

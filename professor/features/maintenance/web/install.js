@@ -5,7 +5,7 @@
 const INSTALL_TIMING = { pollMs: 10000, limitMs: 25 * 60000 };
 const RESTART_NOTE = 'O notebook precisa reiniciar para concluir a instalação.';
 
-registerTool('arquivos', 20, tool('install', 'app', 'Instalar programa',
+registerTool('arquivos', tool('install', 'app', 'Instalar programa',
   'Instalar programa|Instala em silêncio um .msi, um .exe ou copia um .jar nos notebooks do alvo.', installSoftware,
   { short: 'Instalar' }));
 

@@ -8,6 +8,9 @@
 // beside itself, where the panel reads it with further remote commands. Whatever the teacher types
 // reaches a script only through psText, as data.
 
+const { pickFile, postFile, megabytes } = borrow('files');
+const { execJob } = borrow('exec');
+
 const PS_COMMAND_PREFIX = 'powershell -NoProfile -ExecutionPolicy Bypass -EncodedCommand ';
 const STARTER_WAIT_S = 20;  // the starter must answer within the notebook's 30 s command limit
 const JOB_FOLDER = /^job-[0-9a-f]{16}$/;

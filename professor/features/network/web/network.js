@@ -2,9 +2,10 @@
 // The network: telling the notebooks this computer's address on a new network, and how each
 // notebook is connected.
 
-registerTool('sistema', 10, tool('novarede', 'server', 'Avisar nova rede', 'Avisar nova rede|Diz aos notebooks o novo endereço deste computador.', announceNewAddress,
+registerTool('sistema', tool('novarede', 'server', 'Avisar nova rede', 'Avisar nova rede|Diz aos notebooks o novo endereço deste computador.', announceNewAddress,
   { short: 'Nova rede' }));
-registerCardTag(20, (v) => v.via && (v.wifi ? { icon: 'wifi', tip: `Wi-Fi|${v.via}` } : { icon: 'cable', tip: `Cabo de rede|${v.via}` }), { offlineToo: true });
+registerDemo({ fields: (v) => ({ wifi: /wi-?fi/i.test(v.via) }) });
+registerCardTag('connection', (v) => v.via && (v.wifi ? { icon: 'wifi', tip: `Wi-Fi|${v.via}` } : { icon: 'cable', tip: `Cabo de rede|${v.via}` }), { offlineToo: true });
 
 async function announceNewAddress() {
   if (!targetIds().length) return warnNoTarget();

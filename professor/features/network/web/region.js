@@ -2,6 +2,9 @@
 // The school's region: country, Windows time zone and language for the notebooks' package, and
 // the same time zone and time servers applied at once to the notebooks that are on.
 
+const { bytesToBase64, powershellCommand } = borrow('maintenance');
+const { execJob } = borrow('exec');
+
 // code, label, Windows time zone, language
 const REGION_COUNTRIES = [
   ['BR', 'Brasil (Brasília)', 'E. South America Standard Time', 'pt'],
@@ -26,7 +29,7 @@ const REGION_COUNTRIES = [
 const TIME_ZONE_PATTERN = /^[A-Za-z0-9 .()+,'-]{3,60}$/;
 const TIME_SERVERS_PATTERN = /^[A-Za-z0-9.-]+( [A-Za-z0-9.-]+)*$/;
 
-registerTool('sistema', 8, tool('pais', 'globe', 'País e fuso horário',
+registerTool('sistema', tool('pais', 'globe', 'País e fuso horário',
   'País e fuso horário|Fuso, servidores de hora e idioma dos notebooks desta escola.', editRegion, { short: 'País/fuso' }));
 registerDemo({ get: { '/api/regiao': () => ({ pais: 'BR', fuso: 'E. South America Standard Time', idioma: 'pt', ntp: 'a.st1.ntp.br' }) } });
 

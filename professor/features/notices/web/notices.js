@@ -1,9 +1,9 @@
 'use strict';
 // Notices: a message that covers the student's screen, and clearing it.
 
-registerTool('aula', 30, tool('msg', 'message', 'Enviar aviso', 'Enviar aviso|Mostra uma mensagem na tela inteira do aluno.', sendNotice,
+registerTool('aula', tool('msg', 'message', 'Enviar aviso', 'Enviar aviso|Mostra uma mensagem na tela inteira do aluno.', sendNotice,
   { short: 'Aviso', startsGroup: true }));
-registerTool('aula', 40, tool('msgclear', 'messageOff', 'Apagar aviso', 'Apagar aviso|Fecha o aviso que está na tela.', () => sendReport('msgclear', 'Aviso apagado')));
+registerTool('aula', tool('msgclear', 'messageOff', 'Apagar aviso', 'Apagar aviso|Fecha o aviso que está na tela.', () => sendReport('msgclear', 'Aviso apagado')));
 
 async function sendNotice() {
   const text = await askText('Enviar aviso', 'O aviso cobre a tela do aluno até ele clicar em “Entendi”.',

@@ -1,8 +1,8 @@
 'use strict';
 // Opening a site or a program on the notebooks, with the teacher's own shortcuts.
 
-registerTool('abrir', 10, tool('url', 'globe', 'Abrir site', 'Abrir site|Abre um endereço no navegador dos alunos.', openSite, { short: 'Site' }));
-registerTool('abrir', 20, tool('app', 'app', 'Abrir aplicativo', 'Abrir aplicativo|Abre um programa nos notebooks.', openApp, { short: 'Aplicativo' }));
+registerTool('abrir', tool('url', 'globe', 'Abrir site', 'Abrir site|Abre um endereço no navegador dos alunos.', openSite, { short: 'Site' }));
+registerTool('abrir', tool('app', 'app', 'Abrir aplicativo', 'Abrir aplicativo|Abre um programa nos notebooks.', openApp, { short: 'Aplicativo' }));
 
 const BROWSERS = [['def', 'Navegador padrão'], ['msedge', 'Edge'], ['firefox', 'Firefox'], ['chrome', 'Chrome']];
 

@@ -7,9 +7,9 @@ const POWER_CONFIRM = {
   off: { title: 'Desligar?', text: 'Os notebooks desligam em 5 segundos.', button: 'Desligar', danger: true },
 };
 
-registerTool('sistema', 20, tool('logoff', 'logout', 'Logoff', 'Logoff|Encerra a sessão do aluno.', () => confirmed('logoff', 'logoff'), { danger: true, startsGroup: true }));
-registerTool('sistema', 30, tool('restart', 'restart', 'Reiniciar', 'Reiniciar|Reinicia os notebooks.', () => confirmed('restart', 'restart'), { danger: true }));
-registerTool('sistema', 40, tool('off', 'power', 'Desligar', 'Desligar|Desliga os notebooks.', () => confirmed('off', 'shutdown'), { danger: true }));
+registerTool('sistema', tool('logoff', 'logout', 'Logoff', 'Logoff|Encerra a sessão do aluno.', () => confirmed('logoff', 'logoff'), { danger: true, startsGroup: true }));
+registerTool('sistema', tool('restart', 'restart', 'Reiniciar', 'Reiniciar|Reinicia os notebooks.', () => confirmed('restart', 'restart'), { danger: true }));
+registerTool('sistema', tool('off', 'power', 'Desligar', 'Desligar|Desliga os notebooks.', () => confirmed('off', 'shutdown'), { danger: true }));
 
 function confirmed(toolId, c) {
   return cmd(c, {}, POWER_CONFIRM[toolId]).then((n) => report(n, 'Comando enviado'));

@@ -3,7 +3,10 @@
 // its screen to the others' viewers, and a banner above the grid says what is shown until the
 // teacher stops it there.
 
-registerTool('aula', 47, tool('exibir', 'expand', 'Exibir aluno',
+const { activityPost, button, chosenNotebook, whoIs } = borrow('activities');
+const { sharing, stopShare } = borrow('share');
+
+registerTool('aula', tool('exibir', 'expand', 'Exibir aluno',
   'Exibir aluno|Mostra a tela do notebook escolhido nos outros notebooks, em tela cheia.', showStudent, { short: 'Exibir' }));
 registerDemo({ get: { '/api/projetar': () => ({ id: '', notebook: '', alvos: 0 }) } });
 
@@ -12,7 +15,7 @@ async function showStudent() {
   if (!id) return toast('Escolha um notebook', { kind: 'warn', ms: 10000 });
   if (!agentById(id)?.online) return toast('O notebook está desligado', { kind: 'warn' });
   if (!await confirmBox('Mostrar a tela deste aluno para a turma?', whoIs(id), { button: 'Mostrar', icon: 'expand' })) return;
-  if (share) stopShare(); // one thing is shown at a time
+  if (sharing()) stopShare(); // one thing is shown at a time
   if (!await activityPost('/api/projetar', { id })) return;
   toast('Mostrando para a turma a tela', { kind: 'ok', text: whoIs(id) });
   refreshProjectionBanner();

@@ -18,14 +18,14 @@ const PROT_ITEMS = [
 const PROT_NAMES = Object.fromEntries(PROT_ITEMS.map(([key, name]) => [key, name]));
 const PROT_DEFAULT = PROT_ITEMS.map(([key]) => key).filter((key) => key !== 'powershell');
 
-registerTool('protecao', 5, tool('prot', 'lock', 'Proteção', 'Proteção|Escolha o que fica travado em todos os notebooks.', editProtections));
-registerTool('protecao', 10, tool('polrel', 'timer', 'Liberar travas', 'Liberar travas|Libera as travas por alguns minutos.', releaseLocks, { short: 'Liberar' }));
-registerTool('protecao', 15, tool('usbrel', 'unlock', 'Liberar pen drive', 'Liberar pen drive|Libera só o pen drive por 15 minutos.', releaseUsb,
+registerTool('protecao', tool('prot', 'lock', 'Proteção', 'Proteção|Escolha o que fica travado em todos os notebooks.', editProtections));
+registerTool('protecao', tool('polrel', 'timer', 'Liberar travas', 'Liberar travas|Libera as travas por alguns minutos.', releaseLocks, { short: 'Liberar' }));
+registerTool('protecao', tool('usbrel', 'unlock', 'Liberar pen drive', 'Liberar pen drive|Libera só o pen drive por 15 minutos.', releaseUsb,
   { short: 'Liberar USB' }));
-registerTool('protecao', 20, tool('pollock', 'lock', 'Travar agora', 'Travar agora|Volta a travar o que estava liberado.', () => sendReport('pollock', 'Travas religadas'),
+registerTool('protecao', tool('pollock', 'lock', 'Travar agora', 'Travar agora|Volta a travar o que estava liberado.', () => sendReport('pollock', 'Travas religadas'),
   { short: 'Travar' }));
-registerCardTag(40, (v, now) => v.polOn && protectionTag(v, now));
-registerDemo({ get: { '/api/protecao': () => ({ items: [], set: false }) } });
+registerCardTag('locks', (v, now) => v.polOn && protectionTag(v, now));
+registerDemo({ fields: () => ({ polItems: ['usb', 'exec'], polUntil: 0, usbUntil: 0, polOn: true }), get: { '/api/protecao': () => ({ items: [], set: false }) } });
 
 // The items the notebooks enforce: the stored choice, or the notebooks' default when none.
 async function protectionChoice() {

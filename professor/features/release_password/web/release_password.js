@@ -5,10 +5,16 @@ const SENHA_CHECK_MS = 20000;
 
 registerDemo({ get: { '/api/senha': () => ({ definida: true }) } });
 
+const senhaBar = el('div', { id: 'senhaBar', class: 'notice-bar', hidden: true },
+  el('div', {}, el('strong', { text: 'Defina a senha de liberação desta escola' }),
+    el('span', { text: 'Com ela, um aluno pode liberar as travas do próprio notebook por alguns minutos quando o professor autorizar.' })),
+  el('button', { id: 'senhaBtn', class: 'primary', type: 'button', text: 'Definir senha', onclick: () => defineSenha() }));
+registerBar(senhaBar);
+
 async function checkSenha() {
   try {
     const state = await getJson('/api/senha');
-    setHidden($('#senhaBar'), state.definida === true);
+    setHidden(senhaBar, state.definida === true);
   } catch {
     // the console is away; ask again later
   }
@@ -23,7 +29,7 @@ async function defineSenha() {
     const answer = DEMO ? { definida: true } : await postSenha(senha);
     if (answer.definida) {
       toast('Senha definida', { kind: 'ok' });
-      setHidden($('#senhaBar'), true);
+      setHidden(senhaBar, true);
     } else {
       toast('Senha não definida', { kind: 'bad', text: answer.error ?? '' });
     }
@@ -39,8 +45,7 @@ async function postSenha(senha) {
   return res.ok ? body : { definida: false, error: body.error };
 }
 
-function initSenha() {
-  $('#senhaBtn').addEventListener('click', defineSenha);
+registerStartup(() => {
   checkSenha();
   setInterval(checkSenha, SENHA_CHECK_MS);
-}
+});

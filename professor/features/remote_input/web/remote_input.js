@@ -2,6 +2,8 @@
 // Remote control of the notebook in the live view: while it is on, the teacher's pointer over the
 // image and the keys typed go to that notebook. It is off whenever the live view opens or closes.
 
+const { registerLiveButton, onLivePointer, onLiveKey, onLiveOpenOrClose, livePointerAt, sendLive } = borrow('screens');
+
 let remoteControl = false;
 let pendingMove = null; // the latest pointer position not sent yet
 let moveTimer = 0;
@@ -52,7 +54,7 @@ function typeOnNotebook(e) {
   return true;
 }
 
-registerLiveButton('liveRemote', () => setRemoteControl(!remoteControl));
+registerLiveButton({ id: 'liveRemote', label: 'Assumir controle', own: true, action: () => setRemoteControl(!remoteControl) });
 onLiveOpenOrClose(() => setRemoteControl(false));
 onLivePointer('mousemove', whileInControl(queueMove));
 onLivePointer('click', whileInControl((e) => sendMouse('click', e)));

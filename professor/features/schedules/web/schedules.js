@@ -38,10 +38,10 @@
     { name: 'Abrir site no início', kind: 'weekdays', time: '07:45', steps: [step(0, 'url', 'https://')] },
   ];
 
-  registerTool('agenda', 5, tool('agendar', 'calendar', 'Agendar tarefa',
+  registerTool('agenda', tool('agendar', 'calendar', 'Agendar tarefa',
     'Agendar tarefa|Os notebooks fazem sozinhos, no horário marcado, mesmo com este programa fechado.', openScheduler,
     { short: 'Agendar' }));
-  registerTool('agenda', 10, tool('agenda', 'list', 'Tarefas agendadas', 'Tarefas agendadas|Veja, pule ou exclua as tarefas.',
+  registerTool('agenda', tool('agenda', 'list', 'Tarefas agendadas', 'Tarefas agendadas|Veja, pule ou exclua as tarefas.',
     openScheduleList, { short: 'Tarefas' }));
   registerDemo({ get: { '/api/agenda': () => [] } });
 

@@ -1,6 +1,6 @@
 'use strict';
-// The live view of one notebook: frames every 200 ms, its bar's buttons, and hooks for what else
-// acts on that notebook while it is shown (remote control).
+// The live view of one notebook: frames every 200 ms, its bar's buttons (other capabilities add
+// theirs), and hooks for what else acts on that notebook while it is shown (remote control).
 
 let current = null;  // identifier shown in the live view
 let liveTimer = 0;
@@ -8,16 +8,25 @@ let liveLoading = false;
 const LIVE_FRAME_MS = 200;
 
 // Filled by other scripts as they load; bound or called by the live view.
-const liveButtons = {};          // bar button id -> action
+const liveButtons = [];          // { id, label, action(id), update(node, id) } in the layout's order
 const livePointerHandlers = [];  // [event type, handler] on the live image
 const liveKeyHandlers = [];      // each answers whether it took the key
 const liveOpenCloseHandlers = [];
 
-function registerLiveButton(id, action) { liveButtons[id] = action; }
+// A button of the live view's bar: `action` gets the shown notebook and acts on it alone,
+// `update` rewrites the button on every refresh while the view is open.
+function registerLiveButton(button) { placeIn(liveButtons, LAYOUT.live, button); }
 function onLivePointer(type, handler) { livePointerHandlers.push([type, handler]); }
 function onLiveKey(handler) { liveKeyHandlers.push(handler); }
 function onLiveOpenOrClose(handler) { liveOpenCloseHandlers.push(handler); }
 const liveOpenedOrClosed = () => liveOpenCloseHandlers.forEach((handler) => handler());
+const liveShown = () => current;
+
+const liveLayer = el('div', { id: 'live', class: 'live', hidden: true },
+  el('div', { class: 'live-bar' }, el('span', { id: 'liveName', class: 'live-name', translate: 'no' }),
+    el('span', { id: 'liveRec', class: 'rec-dot', hidden: true }), el('span', { class: 'spacer' })),
+  el('div', { class: 'live-stage' }, el('img', { id: 'liveImg', alt: '', draggable: 'false' })));
+registerLayer(liveLayer);
 
 // Sends to the notebook in the live view only; failures are not worth a notice at this rate.
 // Requests in flight together may reach the console in another order (a key typed after
@@ -61,7 +70,7 @@ function loadLiveFrame() {
 
 function updateLiveControls() {
   if (!current) return;
-  setText($('#liveBlock'), agentById(current).blocked ? 'Desbloquear' : 'Bloquear');
+  for (const { id, update } of liveButtons) update?.($(`#${id}`), current);
 }
 
 // Position over the image as fractions of its size, kept within 0..1.
@@ -101,32 +110,37 @@ function handleLiveKey(e) {
   if (e.key === 'Escape') closeLive();
 }
 
-// The live view's buttons act on its notebook alone.
-const onLive = (action) => () => withTarget([current], action);
+// The live view's buttons act on its notebook alone (a button with `own` handles its target itself).
+registerLiveButton({ id: 'liveShot', label: 'Print', action: () => askShots(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); }) });
+registerLiveButton({ id: 'liveRecord', label: 'Gravar', own: true, action: toggleRecording });
+registerLiveButton({
+  id: 'liveMore', label: 'Mais ações', own: true,
+  action: (id, e) => {
+    const box = e.currentTarget.getBoundingClientRect();
+    openCardMenu(id, box.left, box.bottom + 4);
+  },
+});
+registerLiveButton({ id: 'liveBack', label: 'Voltar', cls: 'primary', own: true, action: closeLive });
 
-function bindLiveButtons() {
-  const actions = {
-    ...liveButtons,
-    liveBlock: onLive(async () => report(await cmd(agentById(current).blocked ? 'unblock' : 'block'), 'Comando enviado')),
-    liveShot: onLive(() => askShots(async () => { if ((await cmd('shot')) !== null) toast('Print pedido…'); })),
-    liveRecord: toggleRecording,
-    liveClose: onLive(closeWindows),
-    liveMore: (e) => {
-      const box = e.currentTarget.getBoundingClientRect();
-      openCardMenu(current, box.left, box.bottom + 4);
-    },
-    liveBack: closeLive,
-  };
-  for (const [id, action] of Object.entries(actions)) {
-    $(`#${id}`).addEventListener('click', (e) => {
+function liveButton({ id, label, cls, own, action }) {
+  return el('button', {
+    id, type: 'button', class: cls, text: label,
+    onclick: (e) => {
       e.currentTarget.blur(); // keys typed next belong to the notebook, not to this button
-      action(e);
-    });
-  }
+      if (own) action(current, e);
+      else withTarget([current], () => action(current, e));
+    },
+  });
 }
 
 function initLive() {
   bindLiveImage($('#liveImg'));
-  bindLiveButtons();
+  $('#live .live-bar').append(...liveButtons.map(liveButton));
   document.addEventListener('keydown', handleLiveKey);
 }
+
+// A click on a card's screen opens it here; every refresh updates the bar's buttons.
+registerCardOpener((id) => { if (isOnline(id)) openLive(id); });
+registerRenderHook(updateLiveControls);
+registerStartup(initLive);
+lend('screens', { registerLiveButton, onLivePointer, onLiveKey, onLiveOpenOrClose, livePointerAt, sendLive, liveShown });

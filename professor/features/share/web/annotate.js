@@ -38,7 +38,7 @@ const anotacao = {
   },
 };
 
-registerTool('aula', 46, tool('anotar', 'pencil', 'Anotar',
+registerTool('aula', tool('anotar', 'pencil', 'Anotar',
   'Anotar|Desenha sobre a janela que você compartilha; os alunos veem os traços na hora.', openAnnotation));
 
 // Where a pointer falls on the picture, as fractions: the canvas keeps its picture's aspect inside
@@ -116,3 +116,5 @@ function openAnnotation() {
   redraw();
   showModal(dialog).then(() => clearInterval(timer));
 }
+
+lend('share', { sharing: () => share, stopShare });

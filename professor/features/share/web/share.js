@@ -15,12 +15,12 @@ let share = null; // the running sharing: ids, stream, base (canvas of the lates
 const shareTool = tool('share', 'share', 'Compartilhar janela',
   'Compartilhar janela|Mostra uma janela deste computador nos notebooks do alvo. A janela acompanha o que você faz nela.',
   () => (share ? stopShare() : startShare()), { short: 'Compartilhar' });
-registerTool('aula', 45, shareTool);
-registerCardTag(75, (v) => share?.ids.includes(v.id) && { icon: 'share', tip: 'Vendo sua janela|Este notebook mostra a janela que você compartilha.' });
+registerTool('aula', shareTool);
+registerCardTag('share', (v) => share?.ids.includes(v.id) && { icon: 'share', tip: 'Vendo sua janela|Este notebook mostra a janela que você compartilha.' });
 
 const shareChip = el('button', { id: 'chipShare', class: 'chip chip-share', type: 'button', text: 'Compartilhando janela', hidden: true,
   'data-tip': 'Compartilhando janela|Clique para parar.', onclick: () => stopShare() });
-$('#chipHelp').after(shareChip);
+registerChip('share', shareChip);
 
 function updateShareUi() {
   SHORT.share = share ? 'Parar' : 'Compartilhar';

@@ -1,9 +1,9 @@
 'use strict';
 // The class's shared folder: opening the console's copy, and clearing it here and on the notebooks.
 
-registerTool('arquivos', 40, tool('shared', 'folder', 'Pasta compartilhada', 'Pasta compartilhada|Abre neste PC a pasta que aparece em todos os notebooks.', openSharedFolder,
+registerTool('arquivos', tool('shared', 'folder', 'Pasta compartilhada', 'Pasta compartilhada|Abre neste PC a pasta que aparece em todos os notebooks.', openSharedFolder,
   { short: 'Compartilhada', startsGroup: true }));
-registerTool('arquivos', 50, tool('sharedclear', 'trash', 'Limpar compartilhada', 'Limpar compartilhada|Apaga os arquivos da pasta compartilhada aqui e nos notebooks online.',
+registerTool('arquivos', tool('sharedclear', 'trash', 'Limpar compartilhada', 'Limpar compartilhada|Apaga os arquivos da pasta compartilhada aqui e nos notebooks online.',
   clearSharedFolder, { short: 'Limpar pasta', danger: true }));
 
 async function openSharedFolder() {

@@ -2,14 +2,14 @@
 // Site blocking: the room's blocked-site list, releasing notebooks from it, and the card's globe
 // for a released notebook.
 
-registerTool('bloquear', 10, tool('sites', 'globe', 'Sites bloqueados', 'Sites bloqueados|A lista de sites que nenhum notebook abre.', editSites,
+registerTool('bloquear', tool('sites', 'globe', 'Sites bloqueados', 'Sites bloqueados|A lista de sites que nenhum notebook abre.', editSites,
   { short: 'Sites' }));
-registerTool('bloquear', 20, tool('sitesfree', 'unlock', 'Liberar sites (alvo)', 'Liberar sites|O alvo deixa de seguir a lista de sites bloqueados.', () => exemptSites(true),
+registerTool('bloquear', tool('sitesfree', 'unlock', 'Liberar sites (alvo)', 'Liberar sites|O alvo deixa de seguir a lista de sites bloqueados.', () => exemptSites(true),
   { short: 'Liberar sites', startsGroup: true }));
-registerTool('bloquear', 30, tool('siteson', 'lock', 'Reativar bloqueio (alvo)', 'Reativar bloqueio|O alvo volta a seguir a lista de sites bloqueados.', () => exemptSites(false),
+registerTool('bloquear', tool('siteson', 'lock', 'Reativar bloqueio (alvo)', 'Reativar bloqueio|O alvo volta a seguir a lista de sites bloqueados.', () => exemptSites(false),
   { short: 'Reativar' }));
-registerCardTag(80, (v) => v.sitesFree && { icon: 'globe', tip: 'Sites liberados|Este notebook não segue a lista de sites bloqueados.' });
-registerDemo({ get: { '/api/sites': () => ({ list: ['jogos.example', 'redes.example'], exempt: [] }) } });
+registerCardTag('sitesFree', (v) => v.sitesFree && { icon: 'globe', tip: 'Sites liberados|Este notebook não segue a lista de sites bloqueados.' });
+registerDemo({ fields: () => ({ sitesFree: false }), get: { '/api/sites': () => ({ list: ['jogos.example', 'redes.example'], exempt: [] }) } });
 
 // What the teacher typed, as the bare host the notebooks block; null when it is not a site.
 function normalizeSite(text) {

@@ -4,7 +4,7 @@
 const WALLPAPER_MAX_BYTES = 6291456;
 const WALLPAPER_TYPES = '.jpg,.jpeg,.png,.bmp,image/jpeg,image/png,image/bmp';
 
-registerTool('sistema', 7, tool('papel', 'monitor', 'Papel de parede',
+registerTool('sistema', tool('papel', 'monitor', 'Papel de parede',
   'Papel de parede|Coloca uma imagem como papel de parede de todos os notebooks.', editWallpaper));
 registerDemo({ get: { '/api/wallpaper': () => ({ set: false, ext: '', size: 0 }) } });
 

@@ -11,6 +11,7 @@ texts({
   'Nenhuma janela (ou sem resposta ainda).': ['Ninguna ventana (o todavía sin respuesta).', 'No window (or no answer yet).'],
   'Janela': ['Ventana', 'Window'],
   '◄ em uso': ['◄ en uso', '◄ in use'],
+  'Fechar janelas': ['Cerrar ventanas', 'Close windows'],
 }, [
   [/^Pedir a lista de janelas de (\d+) notebooks\?$/, '¿Pedir la lista de ventanas de $1 portátiles?', 'Ask $1 laptops for their window lists?'],
 ]);

@@ -3,10 +3,11 @@
 
 const CLOSE_WINDOWS_CONFIRM = { title: 'Fechar janelas?', text: 'Os navegadores fecham mesmo que o aluno não responda. Outros programas com trabalho não salvo perguntam antes de fechar.', button: 'Fechar janelas' };
 
-registerTool('aula', 50, tool('wins', 'apps', 'Ver programas', 'Ver programas|Lista as janelas abertas em cada notebook.', showWindows,
+registerTool('aula', tool('wins', 'apps', 'Ver programas', 'Ver programas|Lista as janelas abertas em cada notebook.', showWindows,
   { short: 'Programas', startsGroup: true }));
-registerTool('aula', 70, tool('closewin', 'closeAll', 'Fechar janelas', 'Fechar janelas|Fecha os programas abertos pelo aluno.', closeWindows,
+registerTool('aula', tool('closewin', 'closeAll', 'Fechar janelas', 'Fechar janelas|Fecha os programas abertos pelo aluno.', closeWindows,
   { short: 'Fechar' }));
+borrow('screens').registerLiveButton({ id: 'liveClose', label: 'Fechar janelas', action: closeWindows });
 registerDemo({
   get: {
     '/api/windows': () => ({ at: Date.now(), list: [{ p: 'msedge.exe', w: 'Frações - aula 3', f: true }, { p: 'winword.exe', w: 'Redação.docx' }] }),

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
-#include "agente/platform/jpeg.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_encoder.h"
+#include "agente/platform/win32/com_apartment.h"
 #include "agente/platform/win32/com_ptr.h"
 
 namespace tavelo::agente {
@@ -23,19 +25,9 @@ std::string hresultText(const char* step, HRESULT hr) {
 
 class WicJpeg final : public IJpeg {
  public:
-  // The multithreaded apartment: the encoder may be used on another thread than its creator.
-  WicJpeg() : comReady_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~WicJpeg() override {
-    if (comReady_) CoUninitialize();
-  }
-  WicJpeg(const WicJpeg&) = delete;
-  WicJpeg& operator=(const WicJpeg&) = delete;
-
-  std::string encode(const Image& image, int quality, std::string& error) override {
-    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4) {
-      error = "jpeg: imagem vazia";
-      return {};
-    }
+  Result<std::string> encode(const Image& image, int quality) override {
+    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4)
+      return Failure{"jpeg: imagem vazia"};
     HRESULT hr = S_OK;
     const char* step = "";
     std::string jpeg;
@@ -63,10 +55,7 @@ class WicJpeg final : public IJpeg {
         check("pixels", format == GUID_WICPixelFormat32bppBGRA ? writePixels(frame.get(), image)
                                                                 : writeConverted(factory.get(), frame.get(), image)) &&
         check("fim", frame->Commit()) && check("fim", encoder->Commit()) && check("leitura", readAll(stream.get(), jpeg));
-    if (!ok) {
-      error = hresultText(step, hr);
-      return {};
-    }
+    if (!ok) return Failure{hresultText(step, hr)};
     return jpeg;
   }
 
@@ -109,7 +98,7 @@ class WicJpeg final : public IJpeg {
     return hr;
   }
 
-  bool comReady_;
+  win32::ComApartment com_;  // the encoder may be used on another thread than its creator
 };
 
 }  // namespace

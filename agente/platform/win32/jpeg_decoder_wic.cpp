@@ -3,26 +3,17 @@
 #include <objbase.h>
 #include <wincodec.h>
 
-#include "agente/features/share/jpeg_decoder.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_decoder.h"
+#include "agente/platform/win32/com_apartment.h"
 #include "agente/platform/win32/com_ptr.h"
 
-namespace tavelo::agente::features::share {
+namespace tavelo::agente {
 
 namespace {
 
+using win32::ComApartment;
 using win32::ComPtr;
-
-// The multithreaded apartment: the decoder may be used on another thread than its creator. Left
-// after every interface of the decoder is released.
-struct ComApartment {
-  ComApartment() : ready(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~ComApartment() {
-    if (ready) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  bool ready;
-};
 
 // The first frame of one image, with what keeps it readable.
 struct OpenImage {
@@ -81,4 +72,4 @@ class WicDecoder final : public IJpegDecoder {
 
 std::unique_ptr<IJpegDecoder> makeJpegDecoder() { return std::make_unique<WicDecoder>(); }
 
-}  // namespace tavelo::agente::features::share
+}  // namespace tavelo::agente

@@ -1,9 +1,10 @@
 // The Linux decoder: libjpeg-turbo's TurboJPEG API, straight into BGRA.
 #include <turbojpeg.h>
 
-#include "agente/features/share/jpeg_decoder.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_decoder.h"
 
-namespace tavelo::agente::features::share {
+namespace tavelo::agente {
 
 namespace {
 
@@ -50,4 +51,4 @@ class TurboDecoder final : public IJpegDecoder {
 
 std::unique_ptr<IJpegDecoder> makeJpegDecoder() { return std::make_unique<TurboDecoder>(); }
 
-}  // namespace tavelo::agente::features::share
+}  // namespace tavelo::agente

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
+#include "base/result.h"
 
 namespace tavelo::agente {
 
@@ -12,8 +13,8 @@ namespace tavelo::agente {
 class IJpeg {
  public:
   virtual ~IJpeg() = default;
-  // Baseline JPEG of `image` at `quality` (1..100); empty and an error text on failure.
-  virtual std::string encode(const Image& image, int quality, std::string& error) = 0;
+  // Baseline JPEG of `image` at `quality` (1..100).
+  virtual Result<std::string> encode(const Image& image, int quality) = 0;
 };
 
 // This build's encoder: TurboJPEG on Linux, WIC on Windows.

@@ -1,15 +1,15 @@
 #pragma once
-// JPEG decoding of the teacher's shared frames: the system's decoder behind one small interface
-// (TurboJPEG on Linux, WIC on Windows). The declared size is read first, so that a frame too big
+// JPEG decoding (the teacher's shared frames): the system's decoder behind one small interface
+// (TurboJPEG on Linux, WIC on Windows), beside the encoder. The declared size is read first, so that a frame too big
 // for any screen is refused before a single pixel is decoded.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "agente/platform/platform.h"
+#include "agente/platform/image.h"
 
-namespace tavelo::agente::features::share {
+namespace tavelo::agente {
 
 struct PictureSize {
   int width = 0;
@@ -28,4 +28,4 @@ class IJpegDecoder {
 
 std::unique_ptr<IJpegDecoder> makeJpegDecoder();
 
-}  // namespace tavelo::agente::features::share
+}  // namespace tavelo::agente

@@ -1,7 +1,8 @@
 // The Linux encoder: libjpeg-turbo's TurboJPEG API (SIMD), reading the BGRA picture as is.
 #include <turbojpeg.h>
 
-#include "agente/platform/jpeg.h"
+#include "agente/platform/image.h"
+#include "agente/platform/jpeg_encoder.h"
 
 namespace tavelo::agente {
 
@@ -16,25 +17,17 @@ class TurboJpeg final : public IJpeg {
   TurboJpeg(const TurboJpeg&) = delete;
   TurboJpeg& operator=(const TurboJpeg&) = delete;
 
-  std::string encode(const Image& image, int quality, std::string& error) override {
-    if (!handle_) {
-      error = "jpeg: codificador indisponivel";
-      return {};
-    }
-    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4) {
-      error = "jpeg: imagem vazia";
-      return {};
-    }
+  Result<std::string> encode(const Image& image, int quality) override {
+    if (!handle_) return Failure{"jpeg: codificador indisponivel"};
+    if (image.width <= 0 || image.height <= 0 || image.bgra.size() < std::size_t(image.width) * image.height * 4)
+      return Failure{"jpeg: imagem vazia"};
     unsigned char* out = nullptr;
     unsigned long size = 0;
     // 4:2:0 keeps frames small; the screen's text stays readable at the qualities used.
     int rc = tjCompress2(handle_, image.bgra.data(), image.width, 0, image.height, TJPF_BGRX, &out, &size,
                          TJSAMP_420, quality, TJFLAG_FASTDCT);
-    std::string jpeg;
-    if (rc == 0)
-      jpeg.assign(reinterpret_cast<const char*>(out), size);
-    else
-      error = std::string("jpeg: ") + tjGetErrorStr2(handle_);
+    Result<std::string> jpeg = rc == 0 ? Result<std::string>(std::string(reinterpret_cast<const char*>(out), size))
+                                       : Failure{std::string("jpeg: ") + tjGetErrorStr2(handle_)};
     tjFree(out);
     return jpeg;
   }
