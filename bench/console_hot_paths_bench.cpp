@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/scratch_dir.h"
 #include "bench/stand_in_connection.h"
@@ -40,7 +43,8 @@ constexpr const char* kPanelKey = "chave-do-painel-de-medida";
 struct School {
   bench::ScratchDir dir{false};
   std::unique_ptr<ConsoleOs> os = makeConsoleOs();
-  Kernels console{Options{}, dir.path(), *os, [](std::function<void()>) {}};
+  std::vector<std::function<void()>> posted;  // background work, run only where a bench says so
+  Kernels console{Options{}, dir.path(), *os, [this](std::function<void()> fn) { posted.push_back(std::move(fn)); }};
   std::vector<std::unique_ptr<net::WsSession>> links;
   net::HttpRequest agentsRequest;
   net::HttpRequest commandRequest;
@@ -51,7 +55,8 @@ struct School {
       // One address each, as in a classroom: new identifiers from one address are rate-limited.
       const std::string ip = "10.0." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
       links.push_back(console.hub.open(std::make_shared<bench::StandInConnection>(ip)));
-      links.back()->onMessage(proto::encode(helloFor(i)), net::MessageKind::text);
+      std::string hello = proto::encode(helloFor(i));
+      links.back()->onMessage(hello, net::MessageKind::text);
     }
     agentsRequest.method = "GET";
     agentsRequest.path = "/api/agents";
@@ -63,6 +68,10 @@ struct School {
     commandRequest.headers.push_back({"Origin", "http://" + console.options.panelAddress});
     commandRequest.headers.push_back({"Content-Type", "application/json"});
     commandRequest.body = R"({"t":"cmd","c":"msg","text":"Atenção: a prova começa em cinco minutos. Guardem o material.","ids":[]})";
+    posted.clear();  // the pushes on connect and the saves of the known machines
+  }
+  void runPosted() {
+    for (auto& fn : std::exchange(posted, {})) fn();
   }
 };
 
@@ -75,7 +84,10 @@ std::string frameMessage(std::size_t jpegBytes) {
 void frameIngest(benchmark::State& state) {
   School school(1);
   const std::string frame = frameMessage(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) school.links[0]->onMessage(frame, net::MessageKind::binary);
+  for (auto _ : state) {
+    std::string read = frame;  // what the listener reads the frame into, which the console keeps
+    school.links[0]->onMessage(read, net::MessageKind::binary);
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(frameIngest)->Arg(30 * 1024)->Arg(150 * 1024);
@@ -88,13 +100,14 @@ void apiAgents(benchmark::State& state) {
 BENCHMARK(apiAgents)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // A notice to every notebook, through the panel's command route: parse, count, encode, queue to
-// every writer (the stand-in connections complete each write at once).
+// every writer, then the job that starts their writes (the stand-in connections complete each at once).
 void apiCmdToAll(benchmark::State& state) {
   School school(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto reply = school.console.panel.handle(school.commandRequest);
     if (reply.status != 200) state.SkipWithError(("status " + std::to_string(reply.status) + ": " + *reply.body).c_str());
     benchmark::DoNotOptimize(reply);
+    school.runPosted();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }

@@ -1,8 +1,13 @@
 // The notebook's frame path on a 1920 x 1080 screen: scale + JPEG for a thumbnail and a live
 // frame (and the full-size screenshot), against a plain copy of the captured picture as the floor.
+// After the table it prints every figure over the copy's of the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <iomanip>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "agente/features/screens/frame_rules.h"
 #include "agente/features/screens/frame_scale.h"
@@ -50,11 +55,16 @@ void BM_Signature(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(signature(picture()));
 }
 
-// The scaler alone, to tell its share of a frame from the encoder's. arg: target width
-void BM_Scale(benchmark::State& state) {
+void scale(benchmark::State& state, ScaleKernels kernels) {
   const Size size = frameSize(1920, 1080, int(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(scaleBilinear(picture(), size).bgra.data());
+  for (auto _ : state) benchmark::DoNotOptimize(scaleBilinear(picture(), size, kernels).bgra.data());
 }
+
+// The scaler alone, to tell its share of a frame from the encoder's. arg: target width
+void BM_Scale(benchmark::State& state) { scale(state, ScaleKernels::fastest); }
+
+// The same without the shortcuts 1080p takes: what a screen of another size costs.
+void BM_ScaleGeneral(benchmark::State& state) { scale(state, ScaleKernels::generalOnly); }
 
 // args: largest width, quality
 void BM_Frame(benchmark::State& state) {
@@ -70,13 +80,60 @@ void BM_Frame(benchmark::State& state) {
   state.counters["bytes"] = double(out.size());
 }
 
+// The console table, then each figure (the medians, with repetitions) over the copy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      if (run.error_occurred || (aggregate && run.aggregate_name != "median") || (!aggregate && run.repetitions > 1))
+        continue;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_name.function_name == "BM_CopyFloor")
+        copySeconds_[run.aggregate_name] = seconds;
+      else
+        figures_.push_back({run.benchmark_name(), run.aggregate_name, seconds});
+    }
+  }
+
+  void Finalize() override {
+    std::ostream& out = GetOutputStream();
+    out << "\nTimes over a copy of the picture in the same run:\n";
+    for (const Figure& f : figures_) {
+      const auto copy = copySeconds_.find(f.aggregate);
+      if (copy == copySeconds_.end()) continue;
+      out << std::left << std::setw(32) << f.name << std::right << std::fixed << std::setprecision(2)
+          << f.seconds / copy->second << "x\n";
+    }
+  }
+
+ private:
+  struct Figure {
+    std::string name, aggregate;
+    double seconds;
+  };
+  std::map<std::string, double> copySeconds_;
+  std::vector<Figure> figures_;
+};
+
 }  // namespace
 
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Signature)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scale)->Arg(480)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleGeneral)->Arg(1280)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Name("BM_Thumb")->Args({480, 55})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Name("BM_Live")->Args({1280, 65})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Name("BM_Shot")->Args({1920, 85})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

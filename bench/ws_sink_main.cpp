@@ -53,7 +53,7 @@ class DiscardingSession : public tavelo::net::WsSession {
  public:
   DiscardingSession(Counts& counts, std::shared_ptr<tavelo::net::WsConnection> connection)
       : counts_(counts), connection_(std::move(connection)) {}
-  bool onMessage(std::string_view payload, tavelo::net::MessageKind kind) override {
+  bool onMessage(std::string& payload, tavelo::net::MessageKind kind) override {
     counts_.bytes.fetch_add(payload.size(), std::memory_order_relaxed);
     if (kind == tavelo::net::MessageKind::binary && payload.size() >= 2 &&
         static_cast<unsigned char>(payload[0]) == kFrameKind)

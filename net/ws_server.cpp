@@ -2,6 +2,7 @@
 #include <openssl/ssl.h>
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
@@ -213,19 +214,20 @@ awaitable<bool> WsServer::Impl::admit(State& st, WsConn& c, const UpgradeRequest
 // Reads run on this strand; writes are posted onto it from workers and may overlap a read.
 // The buffer's own limit is the message cap: a message that outgrows it ends the read with
 // buffer_overflow, which (unlike the stream's message limit, whose close handshake may replace
-// its error) lets the session hear why the connection ends.
+// its error) lets the session hear why the connection ends. The buffer is a string the session may
+// take: a frame it keeps is then stored as read, and between frames the connection holds none.
 awaitable<void> WsServer::Impl::readLoop(const WsServerOptions& opt, WsConn& c, WsSession& session) {
-  beast::flat_buffer rbuf(opt.maxMessage);
+  std::string message;
   for (;;) {
-    c.deadline.expireAfter(opt.readLimit);  // counted from the start of this read
+    auto rbuf = asio::dynamic_buffer(message, opt.maxMessage);  // anew: the session may have taken the string
+    c.deadline.expireAfter(opt.readLimit);                      // counted from the start of this read
     auto [ec, size] = co_await c.ws.async_read(rbuf, kAwait);
     const MessageKind kind = c.ws.got_text() ? MessageKind::text : MessageKind::binary;
     if (ec == websocket::error::buffer_overflow) session.onOversized(rbuf.size(), kind);
     if (ec) break;
-    const auto data = rbuf.cdata();
-    const bool more = session.onMessage(std::string_view(static_cast<const char*>(data.data()), data.size()), kind);
-    rbuf.consume(rbuf.size());
-    if (rbuf.capacity() > kShrinkReadBufferAbove) rbuf.shrink_to_fit();
+    const bool more = session.onMessage(message, kind);
+    message.clear();
+    if (message.capacity() > kShrinkReadBufferAbove) message.shrink_to_fit();
     if (!more) break;
   }
 }

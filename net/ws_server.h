@@ -60,8 +60,10 @@ class WsConnection {
 class WsSession {
  public:
   virtual ~WsSession() = default;
-  // Returns false to close the connection.
-  virtual bool onMessage(std::string_view payload, MessageKind kind) = 0;
+  // Returns false to close the connection. `payload` is the whole message in the read buffer; a
+  // session that keeps the message may move the string out instead of copying it (the next read
+  // then starts a buffer of its own), and whatever is left is cleared for the next message.
+  virtual bool onMessage(std::string& payload, MessageKind kind) = 0;
   // A message grew past the server's message cap: it was read only up to the cap (`sizeSoFar`)
   // and the connection closes.
   virtual void onOversized(std::size_t sizeSoFar, MessageKind kind) = 0;

@@ -48,7 +48,7 @@ struct TestHandler : WsHandler {
 
   struct Session : WsSession {
     Session(TestHandler& h, std::shared_ptr<WsConnection> c) : h(h), conn(std::move(c)) {}
-    bool onMessage(std::string_view payload, MessageKind kind) override {
+    bool onMessage(std::string& payload, MessageKind kind) override {
       if (h.messages++ == 0) {
         // Blocking writes are refused on an I/O thread.
         auto ec = conn->write("x", MessageKind::text, 1s);
@@ -56,9 +56,9 @@ struct TestHandler : WsHandler {
         h.ioWrite = ec;
       }
       if (h.echo) {
-        h.rt.post([c = conn, copy = std::string(payload), kind] {
-          (void)c->write(copy, kind, 2s);
-        });
+        // A message starting with 'K' is kept as read (moved out of the read buffer); others are copied.
+        std::string echoed = payload.starts_with('K') ? std::move(payload) : std::string(payload);
+        h.rt.post([c = conn, echoed = std::move(echoed), kind] { (void)c->write(echoed, kind, 2s); });
       }
       return true;
     }
@@ -179,6 +179,28 @@ TEST_F(WsTest, EchoRoundTripTextAndBinary) {
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(handler.closes, 1);
   EXPECT_TRUE(handler.conn(0)->write("late", MessageKind::text, 1s));
+}
+
+TEST_F(WsTest, MessagesKeptOrCopiedBySessionArriveWholeAndInOrder) {
+  startServer();
+  auto dialed = dial(rt, clientOptions());
+  ASSERT_TRUE(dialed.connection) << dialed.errorText;
+  auto patterned = [](char first, std::size_t size) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 131 % 251);
+    s[0] = first;
+    return s;
+  };
+  // Kept and copied in turn, large after small and small after large.
+  const std::string sent[] = {patterned('K', 40000), patterned('c', 3),  patterned('K', 10),
+                              patterned('c', 70000), patterned('K', 70000), patterned('c', 5000)};
+  for (const std::string& message : sent) {
+    std::string echoed;
+    MessageKind kind{};
+    ASSERT_FALSE(dialed.connection->write(message, MessageKind::binary, 2s));
+    ASSERT_FALSE(dialed.connection->read(echoed, kind));
+    EXPECT_TRUE(echoed == message) << "a message of " << message.size() << " bytes came back as " << echoed.size();
+  }
 }
 
 TEST_F(WsTest, RefusalNotFoundAndPlainRequests) {

@@ -15,7 +15,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       hub("", registry, machines, post),
       panel(options.panelAddress),
       usage(dataDir / data_names::kUsage),
-      commands(registry, usage),
+      commands(registry, usage, post),
       package(dataDir, os) {
   // The console's identity (pairing token, TLS key) and the notebooks' configuration, which
   // carries the token.

@@ -38,7 +38,7 @@ class AgentHub::Link : public net::WsSession {
     info_.ip = conn_->remoteIp();
   }
 
-  bool onMessage(std::string_view payload, net::MessageKind kind) override {
+  bool onMessage(std::string& payload, net::MessageKind kind) override {
     if (agent_) {
       if (kind == net::MessageKind::binary) return hub_.dispatchBinary(*agent_, payload, info_);
       if (payload.size() > kTextCap) return hub_.dispatchLargeText(agent_, payload, info_, conn_, largeBusy_);
@@ -83,10 +83,19 @@ void AgentHub::onText(const std::string& type, TextHandler handler, std::size_t 
   largestTextCap_ = std::max(largestTextCap_, cap);
 }
 
+AgentHub::BinaryRoute& AgentHub::binaryRoute(proto::BinKind kind, std::size_t cap) {
+  const bool fresh = !binary_.contains(kind);
+  BinaryRoute& route = binary_[kind];
+  route.cap = fresh ? cap : std::max(route.cap, cap);
+  return route;
+}
+
 void AgentHub::onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap) {
-  Route<BinaryHandler>& route = binary_[kind];
-  route.cap = route.handlers.empty() ? cap : std::max(route.cap, cap);
-  route.handlers.push_back(std::move(handler));
+  binaryRoute(kind, cap).handlers.push_back(std::move(handler));
+}
+
+void AgentHub::onBinaryKept(proto::BinKind kind, KeepingBinaryHandler handler, std::size_t cap) {
+  binaryRoute(kind, cap).keeper = std::move(handler);
 }
 std::size_t AgentHub::largestCap() const {
   std::size_t largest = largestTextCap_;
@@ -183,29 +192,35 @@ bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo&
 }
 
 // A larger text (only a type registered with a larger cap may be one) would hold an I/O thread for
-// several milliseconds, so its copy is parsed on a worker. One at a time per link bounds what a
-// flood costs: one copy and one worker; another arriving meanwhile is dropped (a window list is a
-// snapshot the next report replaces). It may so be handled after smaller messages sent later.
-bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+// several milliseconds, so a worker parses it, taking over the read buffer itself. One at a time
+// per link bounds what a flood costs: one buffer and one worker; another arriving meanwhile is
+// dropped (a window list is a snapshot the next report replaces). It may so be handled after
+// smaller messages sent later.
+bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string& text, const LinkInfo& link,
                                  const std::shared_ptr<net::WsConnection>& conn,
                                  const std::shared_ptr<std::atomic<bool>>& busy) {
   if (text.size() > largestTextCap_) return refuseOversized(link, "texto", text.size());
   if (busy->exchange(true)) return true;
-  post_([this, agent, copy = std::string(text), link, conn, busy] {
-    if (!dispatchText(*agent, copy, link)) conn->close();
+  post_([this, agent, taken = std::move(text), link, conn, busy] {
+    if (!dispatchText(*agent, taken, link)) conn->close();
     busy->store(false);
   });
   return true;
 }
 
-bool AgentHub::dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link) {
+bool AgentHub::dispatchBinary(Agent& agent, std::string& message, const LinkInfo& link) {
   if (message.empty()) return true;
   const auto kind = static_cast<proto::BinKind>(message[0]);
-  auto route = binary_.find(kind);
-  const std::size_t cap = route == binary_.end() ? kTextCap : route->second.cap;
+  auto found = binary_.find(kind);
+  const std::size_t cap = found == binary_.end() ? kTextCap : found->second.cap;
   if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(static_cast<int>(kind)), message.size());
-  if (message.size() < proto::kMinBinaryMessage || route == binary_.end()) return true;
-  for (const BinaryHandler& handler : route->second.handlers) handler(agent, message.substr(1), link);
+  if (message.size() < proto::kMinBinaryMessage || found == binary_.end()) return true;
+  const BinaryRoute& route = found->second;
+  for (const BinaryHandler& handler : route.handlers) handler(agent, std::string_view(message).substr(1), link);
+  if (route.keeper) {
+    message.erase(0, 1);  // moves the bytes down in place; the buffer itself is kept
+    route.keeper(agent, std::move(message), link);
+  }
   return true;
 }
 

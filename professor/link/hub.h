@@ -36,6 +36,8 @@ struct LinkInfo {
 using TextHandler = std::function<void(Agent&, AgentState&, const proto::Msg&, const LinkInfo&)>;
 // Runs without any lock held, on the connection's I/O thread: must not block.
 using BinaryHandler = std::function<void(Agent&, std::string_view payload, const LinkInfo&)>;
+// As a BinaryHandler, for a kind whose payload is kept: it gets the bytes as read, no copy made.
+using KeepingBinaryHandler = std::function<void(Agent&, std::string payload, const LinkInfo&)>;
 // Runs on a worker, in registration order, once a notebook registered.
 using ConnectPush = std::function<void(const AgentPtr&)>;
 // Runs with the record's data lock held when the notebook's current connection goes away.
@@ -52,6 +54,8 @@ class AgentHub : public net::WsHandler {
   // largest whole message the handler accepts; a type shared by several gets the largest cap.
   void onText(const std::string& type, TextHandler handler, std::size_t cap = kTextCap);
   void onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap);
+  // One per kind; it runs after the kind's other handlers.
+  void onBinaryKept(proto::BinKind kind, KeepingBinaryHandler handler, std::size_t cap);
   // The largest message any registration accepts: the listener's read limit.
   std::size_t largestCap() const;
   void onConnect(ConnectPush push);
@@ -67,6 +71,9 @@ class AgentHub : public net::WsHandler {
     std::size_t cap = kTextCap;
     std::vector<Handler> handlers;
   };
+  struct BinaryRoute : Route<BinaryHandler> {
+    KeepingBinaryHandler keeper;
+  };
 
   // Nothing when the hello is refused (the connection is then closed).
   AgentPtr registerHello(const std::shared_ptr<net::WsConnection>& conn, const proto::Msg& hello);
@@ -76,9 +83,11 @@ class AgentHub : public net::WsHandler {
   // False when the message is over its cap and the connection must close.
   bool dispatchText(Agent& agent, std::string_view text, const LinkInfo& link);
   // A text over the common cap (a window list) is parsed on a worker, one at a time per link.
-  bool dispatchLargeText(const AgentPtr& agent, std::string_view text, const LinkInfo& link,
+  bool dispatchLargeText(const AgentPtr& agent, std::string& text, const LinkInfo& link,
                          const std::shared_ptr<net::WsConnection>& conn, const std::shared_ptr<std::atomic<bool>>& busy);
-  bool dispatchBinary(Agent& agent, std::string_view message, const LinkInfo& link);
+  // A kept kind's message is moved out of `message`.
+  bool dispatchBinary(Agent& agent, std::string& message, const LinkInfo& link);
+  BinaryRoute& binaryRoute(proto::BinKind kind, std::size_t cap);
 
   std::string token_;
   Registry& registry_;
@@ -86,7 +95,7 @@ class AgentHub : public net::WsHandler {
   Poster post_;
   // Filled at start-up, before the listener runs; read-only afterwards.
   std::map<std::string, Route<TextHandler>, std::less<>> text_;
-  std::map<proto::BinKind, Route<BinaryHandler>> binary_;
+  std::map<proto::BinKind, BinaryRoute> binary_;
   std::size_t largestTextCap_ = kTextCap;
   std::vector<ConnectPush> pushes_;
   std::vector<DisconnectHandler> departures_;

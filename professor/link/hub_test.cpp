@@ -10,6 +10,9 @@ using tavelo::net::MessageKind;
 
 namespace {
 
+// A message as the listener hands it over: in a buffer the session may keep.
+bool deliver(net::WsSession& session, std::string message, MessageKind kind) { return session.onMessage(message, kind); }
+
 // The hub alone, with its background work run inline.
 struct HubFixture {
   TempDir dir;
@@ -25,8 +28,9 @@ struct HubFixture {
     auto conn = std::make_shared<FakeConnection>(ip);
     return {conn, hub.open(conn)};
   }
-  static bool say(Open& o, const std::string& text) { return o.session->onMessage(text, MessageKind::text); }
+  static bool say(Open& o, std::string text) { return o.session->onMessage(text, MessageKind::text); }
 };
+
 
 TEST(AgentHubToken, AcceptsOnlyTheExactToken) {
   HubFixture f;
@@ -52,7 +56,7 @@ TEST(AgentHubHello, OnlyAValidHelloRegisters) {
   }
   HubFixture f;
   auto link = f.connect();
-  EXPECT_FALSE(link.session->onMessage("\x01jpeg", MessageKind::binary));
+  EXPECT_FALSE(deliver(*link.session, "\x01jpeg", MessageKind::binary));
 }
 
 
@@ -66,7 +70,7 @@ TEST(AgentHubRead, HandsOwnedMessagesToTheirCapability) {
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"execout","k":"job1"})"));
-  ASSERT_TRUE(link.session->onMessage(std::string("\x04" "dados"), MessageKind::binary));
+  ASSERT_TRUE(deliver(*link.session, std::string("\x04" "dados"), MessageKind::binary));
   EXPECT_EQ(seen, (std::vector<std::string>{"job1@pc1", "dados"}));
 }
 
@@ -80,8 +84,27 @@ TEST(AgentHubRead, EveryHandlerOfATypeRunsInTheOrderItWasRegistered) {
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"state"})"));
-  ASSERT_TRUE(link.session->onMessage(std::string("\x04" "x"), MessageKind::binary));
+  ASSERT_TRUE(deliver(*link.session, std::string("\x04" "x"), MessageKind::binary));
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "first", "second"}));
+}
+
+TEST(AgentHubRead, AKeptKindTakesTheReadBufferAfterTheKindsOtherHandlers) {
+  HubFixture f;
+  std::vector<std::string> seen;
+  std::string buffer = "\x01" "a frame of some size";
+  buffer.reserve(64);  // on the heap, as a read buffer is
+  const char* const readInto = buffer.data();
+  bool keptInPlace = false;
+  f.hub.onBinaryKept(1, [&](Agent&, std::string payload, const LinkInfo&) {
+    seen.push_back("kept " + payload);
+    keptInPlace = payload.data() == readInto;
+  }, 64);
+  f.hub.onBinary(1, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.push_back("seen " + std::string(payload)); }, 64);
+  auto link = f.connect();
+  ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
+  ASSERT_TRUE(link.session->onMessage(buffer, MessageKind::binary));
+  EXPECT_EQ(seen, (std::vector<std::string>{"seen a frame of some size", "kept a frame of some size"}));
+  EXPECT_TRUE(keptInPlace) << "the keeper got the read buffer itself, not a copy";
 }
 
 constexpr const char* kHello = R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})";
@@ -123,7 +146,7 @@ TEST(AgentHubCaps, EachTypeAndKindIsCappedBeforeItsHandlersRun) {
     EXPECT_EQ(f.hub.largestCap(), 256u * 1024);
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, kHello));
-    const bool kept = link.session->onMessage(c.message, c.kind) && !link.conn->closed();
+    const bool kept = deliver(*link.session, c.message, c.kind) && !link.conn->closed();
     EXPECT_EQ(kept, c.keepsOpen) << c.name;
     EXPECT_EQ(handled, c.handled) << c.name;
   }
@@ -140,17 +163,17 @@ TEST(AgentHubCaps, ALargeTextIsReadOnAWorkerOneAtATimePerLink) {
   hub.onText("windows", [&handled](auto&&...) { ++handled; }, 256 * 1024);
   auto conn = std::make_shared<FakeConnection>("10.0.0.9");
   auto session = hub.open(conn);
-  ASSERT_TRUE(session->onMessage(kHello, MessageKind::text));
+  ASSERT_TRUE(deliver(*session, kHello, MessageKind::text));
   queued.clear();  // the pushes on connect
 
   const std::string large = textOfSize("windows", 200 * 1024);
-  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
-  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  ASSERT_TRUE(deliver(*session, large, MessageKind::text));
+  ASSERT_TRUE(deliver(*session, large, MessageKind::text));
   EXPECT_EQ(handled, 0) << "nothing is parsed on the I/O thread";
   ASSERT_EQ(queued.size(), 1u) << "the second arrived while the first waited: dropped";
   queued.front()();
   EXPECT_EQ(handled, 1);
-  ASSERT_TRUE(session->onMessage(large, MessageKind::text));
+  ASSERT_TRUE(deliver(*session, large, MessageKind::text));
   EXPECT_EQ(queued.size(), 2u) << "the next one is taken once the first is done";
   session->onClose();
 }

@@ -11,6 +11,12 @@ NotebookWriter::NotebookWriter(std::shared_ptr<net::WsConnection> conn, std::str
     : conn_(std::move(conn)), name_(std::move(name)), limits_(limits) {}
 
 bool NotebookWriter::send(Outgoing message) {
+  if (!queue(std::move(message))) return false;
+  pump();
+  return true;
+}
+
+bool NotebookWriter::queue(Outgoing message) {
   bool queued = false;
   bool logFull = false;
   {
@@ -27,7 +33,6 @@ bool NotebookWriter::send(Outgoing message) {
     }
   }
   if (logFull) logging::logf("fila de envio cheia: %s nao recebe mensagens ate a fila andar", name_.c_str());
-  if (queued) pump();
   return queued;
 }
 

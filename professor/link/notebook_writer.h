@@ -57,6 +57,11 @@ class NotebookWriter : public std::enable_shared_from_this<NotebookWriter> {
   // Queues one message; false (the notebook is not reached) when the queue is full or the writer
   // has stopped. The first refusal of a full queue is logged; the next after it has drained.
   bool send(Outgoing message);
+  // As send(), without starting the write: the caller calls pump() afterwards, from any thread, so a
+  // fan-out to a whole school can queue to every notebook first and leave the writes to one job.
+  bool queue(Outgoing message);
+  // Starts the next write unless one is in flight.
+  void pump();
   // A droppable message (a live picture the next one replaces): written only when the writer is
   // idle, with nothing in flight, queued, or transferring. False when dropped.
   bool sendIfIdle(std::shared_ptr<const std::string> message, net::MessageKind kind = net::MessageKind::binary);
@@ -73,7 +78,6 @@ class NotebookWriter : public std::enable_shared_from_this<NotebookWriter> {
     std::optional<Outgoing> message;
     std::shared_ptr<Transfer> transfer;  // when no message: ask it for its next one
   };
-  void pump();
   Turn takeTurnLocked();
   void startWrite(Outgoing message);
   void written(std::error_code ec);

@@ -61,6 +61,12 @@ std::error_code Agent::send(EncodedMsg encoded, std::chrono::milliseconds limit)
   return {};
 }
 
+std::shared_ptr<NotebookWriter> Agent::queue(EncodedMsg encoded) {
+  auto writer = currentWriter();
+  if (!writer || !writer->queue(Outgoing{std::move(encoded), net::MessageKind::text, kSendLimit})) return nullptr;
+  return writer;
+}
+
 std::error_code Agent::sendFile(const std::string& name, std::shared_ptr<const std::string> data,
                                 std::function<void(std::error_code)> onFinished) {
   auto writer = currentWriter();

@@ -70,6 +70,9 @@ class Agent {
   // The same, encoded once for every notebook it goes to; `limit` bounds its write (a picture may
   // need longer than a command).
   std::error_code send(EncodedMsg encoded, std::chrono::milliseconds limit = kSendLimit);
+  // The same, leaving the write to the returned writer's pump() (null when the message was not
+  // queued), so a fan-out can queue to every notebook before any write starts.
+  std::shared_ptr<NotebookWriter> queue(EncodedMsg encoded);
   // Queues a file ("filebegin", chunks of kind 3, "fileend"); commands overtake it between chunks.
   std::error_code sendFile(const std::string& name, std::shared_ptr<const std::string> data,
                            std::function<void(std::error_code)> onFinished = {});

@@ -7,7 +7,9 @@ const crypto = require('node:crypto');
 const { loadPanelScripts } = require('./lib/panel-scripts');
 
 const DIR = 'professor/features/maintenance/web';
-const use = loadPanelScripts([`${DIR}/remote_job.js`, `${DIR}/install_script.js`, `${DIR}/cleanup_scripts.js`]);
+// What remote_job.js borrows from other capabilities runs only on clicks: none of it is needed here.
+const use = loadPanelScripts([`${DIR}/remote_job.js`, `${DIR}/install_script.js`, `${DIR}/cleanup_scripts.js`],
+  { borrow: () => ({}) });
 
 const PREFIX = 'powershell -NoProfile -ExecutionPolicy Bypass -EncodedCommand ';
 const CMD_LINE_LIMIT = 8191;  // cmd.exe's, which runs every remote command

@@ -97,8 +97,9 @@ struct NotebookLink {
     auto conn = std::make_shared<FakeConnection>(ip);
     return {conn, hub.open(conn)};
   }
-  bool say(const std::string& text) { return session->onMessage(text, tavelo::net::MessageKind::text); }
-  bool send(const std::string& binary) { return session->onMessage(binary, tavelo::net::MessageKind::binary); }
+  // By value: the session may keep the read buffer it is handed, as it may the listener's.
+  bool say(std::string text) { return session->onMessage(text, tavelo::net::MessageKind::text); }
+  bool send(std::string binary) { return session->onMessage(binary, tavelo::net::MessageKind::binary); }
 };
 
 // A console whose registry holds two connected notebooks (a1, a2) and one offline (a3).

@@ -3,6 +3,8 @@
 // quality option, so the quality is not checked here.)
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "agente/features/screens/frame_rules.h"
 #include "agente/platform/image.h"
 #include "agente/platform/jpeg_encoder.h"
@@ -33,15 +35,19 @@ std::pair<int, int> sofSize(const std::string& jpeg) {
 
 TEST(WicJpeg, EncodesAFrameAtItsScaledSize) {
   auto jpeg = makeJpegEncoder();
-  auto encoded = encodeFrame(*jpeg, stripes(1366, 768), 1280, 65);
-  ASSERT_TRUE(encoded) << encoded.error();
-  const std::string& bytes = *encoded;
-  ASSERT_GT(bytes.size(), 4u);
-  EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
-  EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
-  EXPECT_EQ(std::uint8_t(bytes[bytes.size() - 2]), 0xFF);
-  EXPECT_EQ(std::uint8_t(bytes.back()), 0xD9);
-  EXPECT_EQ(sofSize(bytes), (std::pair{1280, 719}));
+  // 1366 wide takes the scaler's general blends, 1920 x 1080 its shortcuts.
+  for (const auto& [width, height, scaled] : {std::tuple{1366, 768, std::pair{1280, 719}},
+                                              std::tuple{1920, 1080, std::pair{1280, 720}}}) {
+    auto encoded = encodeFrame(*jpeg, stripes(width, height), 1280, 65);
+    ASSERT_TRUE(encoded) << encoded.error();
+    const std::string& bytes = *encoded;
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(std::uint8_t(bytes[0]), 0xFF);
+    EXPECT_EQ(std::uint8_t(bytes[1]), 0xD8);
+    EXPECT_EQ(std::uint8_t(bytes[bytes.size() - 2]), 0xFF);
+    EXPECT_EQ(std::uint8_t(bytes.back()), 0xD9);
+    EXPECT_EQ(sofSize(bytes), scaled) << width;
+  }
 }
 
 TEST(Win32Screen, CapturesTheMonitorOrExplains) {
