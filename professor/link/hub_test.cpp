@@ -95,11 +95,11 @@ TEST(AgentHubRead, AKeptKindTakesTheReadBufferAfterTheKindsOtherHandlers) {
   buffer.reserve(64);  // on the heap, as a read buffer is
   const char* const readInto = buffer.data();
   bool keptInPlace = false;
-  f.hub.onBinaryKept(1, [&](Agent&, std::string payload, const LinkInfo&) {
+  f.hub.onBinaryKept(proto::BinKind::screenFrame, [&](Agent&, std::string payload, const LinkInfo&) {
     seen.push_back("kept " + payload);
     keptInPlace = payload.data() == readInto;
   }, 64);
-  f.hub.onBinary(1, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.push_back("seen " + std::string(payload)); }, 64);
+  f.hub.onBinary(proto::BinKind::screenFrame, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.push_back("seen " + std::string(payload)); }, 64);
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(link.session->onMessage(buffer, MessageKind::binary));
