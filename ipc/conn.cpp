@@ -46,19 +46,19 @@ Millis leftOf(Millis limit, std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-std::error_code Conn::write(char kind, std::string_view payload, Millis limit) {
+std::error_code Conn::write(Kind kind, std::string_view payload, Millis limit) {
   if (payload.size() > kMaxFrame) return IpcError::frameTooLarge;
   std::lock_guard lock(writeMu_);
   // One deadline for header and payload together.
   const auto start = std::chrono::steady_clock::now();
-  if (auto ec = socket_.writeAll(encodeHeader(kind, static_cast<std::uint32_t>(payload.size())), limit)) return ec;
+  if (auto ec = socket_.writeAll(encodeHeader(static_cast<char>(kind), static_cast<std::uint32_t>(payload.size())), limit)) return ec;
   return socket_.writeAll(payload, leftOf(limit, start));
 }
 
-std::error_code Conn::readHeader(char& kind, std::uint32_t& length, Millis limit) {
+std::error_code Conn::readHeader(Kind& kind, std::uint32_t& length, Millis limit) {
   unsigned char header[5];
   if (auto ec = socket_.readExact(reinterpret_cast<char*>(header), sizeof header, limit)) return ec;
-  kind = static_cast<char>(header[0]);
+  kind = static_cast<Kind>(header[0]);
   length = std::uint32_t(header[1]) << 24 | std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 8 | header[4];
   if (length > maxFrame_) return IpcError::frameTooLarge;
   return {};
@@ -86,8 +86,8 @@ std::error_code Conn::readFirst(Frame& frame, Millis limit) {
   const auto start = std::chrono::steady_clock::now();
   std::uint32_t length = 0;
   if (auto ec = readHeader(frame.kind, length, limit)) return ec;
-  const bool auth = frame.kind == static_cast<char>(Kind::auth) && length == kSecretSize;
-  const bool help = frame.kind == static_cast<char>(Kind::help) && length == 0;
+  const bool auth = frame.kind == Kind::auth && length == kSecretSize;
+  const bool help = frame.kind == Kind::help && length == 0;
   if (!auth && !help) return IpcError::unexpectedFirstFrame;
   return readPayload(frame.payload, length, leftOf(limit, start));
 }

@@ -22,8 +22,9 @@ enum class Kind : char {
 inline constexpr std::uint32_t kMaxFrame = 67108864;  // 64 MiB
 inline constexpr std::size_t kSecretSize = 32;
 
+// A frame's kind byte as read: any byte may arrive, so a value outside the named ones is kept as is.
 struct Frame {
-  char kind = 0;
+  Kind kind{};
   std::string payload;
 };
 
@@ -31,6 +32,7 @@ const std::error_category& ipcCategory();
 enum class IpcError { frameTooLarge = 1, unexpectedFirstFrame = 2 };
 std::error_code make_error_code(IpcError e);
 
+// The 5 bytes before a payload: the kind byte as given (tests write any byte) and the length.
 std::string encodeHeader(char kind, std::uint32_t length);
 
 class Conn {
@@ -41,10 +43,7 @@ class Conn {
       : socket_(std::move(socket)), maxFrame_(std::min(maxFrame, kMaxFrame)) {}
 
   // Writes one whole frame; concurrent writers never interleave. `limit` bounds the write.
-  std::error_code write(char kind, std::string_view payload, Millis limit = kNoLimit);
-  std::error_code write(Kind kind, std::string_view payload, Millis limit = kNoLimit) {
-    return write(static_cast<char>(kind), payload, limit);
-  }
+  std::error_code write(Kind kind, std::string_view payload, Millis limit = kNoLimit);
   // Reads one frame (one reader at a time); `limit` bounds the whole frame. Fails with "quadro
   // grande demais" past the connection's cap. The payload grows as its bytes arrive, so a bare
   // header costs no memory.
@@ -56,7 +55,7 @@ class Conn {
   void shutdown() { socket_.shutdown(); }
 
  private:
-  std::error_code readHeader(char& kind, std::uint32_t& length, Millis limit);
+  std::error_code readHeader(Kind& kind, std::uint32_t& length, Millis limit);
   std::error_code readPayload(std::string& payload, std::uint32_t length, Millis limit);
 
   Socket socket_;

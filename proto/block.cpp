@@ -1,26 +1,19 @@
 #include "proto/block.h"
 
+#include "proto/session_report.h"
+
 namespace tavelo::proto {
 
 namespace {
-constexpr std::string_view kStateType = "state";
 constexpr std::string_view kBlock = "block";
 constexpr std::string_view kUnblock = "unblock";
 }  // namespace
 
-Msg toStateMsg(const BlockState& state) {
-  Msg m;
-  m.T = kStateType;
-  m.B = state.blocked;
-  m.User = state.user;
-  m.Adm = state.userIsAdmin;
-  m.Ed = state.windowsEdition;
-  return m;
-}
+void setBlockedFlag(Msg& sessionReport, bool blocked) { sessionReport.B = blocked; }
 
-std::optional<BlockState> readStateMsg(const Msg& msg) {
-  if (msg.T != kStateType) return std::nullopt;
-  return BlockState{msg.B, msg.User, msg.Adm, msg.Ed};
+std::optional<bool> readBlockedFlag(const Msg& msg) {
+  if (!isSessionReport(msg)) return std::nullopt;
+  return msg.B;
 }
 
 Msg toBlockCommand(bool block) { return command(std::string(block ? kBlock : kUnblock)); }

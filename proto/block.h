@@ -1,25 +1,16 @@
 #pragma once
-// Screen blocking on the wire: the "block"/"unblock" commands and the "state" report a notebook
-// sends when its block state or its user changes.
+// Screen blocking on the wire: the "block"/"unblock" commands, and the block's flag on the
+// session report ("state", proto/session_report.h), sent when the block screen comes or goes.
 #include <optional>
-#include <string>
 
 #include "proto/msg.h"
 
 namespace tavelo::proto {
 
-// "state": `b` blocked, `user` the logged-on user; the service adds `adm` and `ed`.
-struct BlockState {
-  bool blocked = false;
-  std::string user;
-  bool userIsAdmin = false;
-  std::string windowsEdition;
-
-  bool operator==(const BlockState&) const = default;
-};
-
-Msg toStateMsg(const BlockState& state);
-std::optional<BlockState> readStateMsg(const Msg& msg);
+// `b` on a session report: whether the block screen is up.
+void setBlockedFlag(Msg& sessionReport, bool blocked);
+// The flag of a session report; nothing for any other message.
+std::optional<bool> readBlockedFlag(const Msg& msg);
 
 // "block" (true) or "unblock" (false).
 Msg toBlockCommand(bool block);

@@ -3,6 +3,8 @@ set(tavelo_proto_sources
   ${CMAKE_CURRENT_LIST_DIR}/msg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/agent_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/version.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toast.cpp
   # typed readers and writers of the features that give the one-letter fields a meaning
   ${CMAKE_CURRENT_LIST_DIR}/activities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio.cpp

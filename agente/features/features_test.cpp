@@ -2,8 +2,10 @@
 // warnings the service asks for by key speak the notebook's language.
 #include <gtest/gtest.h>
 
+#include "agente/features/activities/activities_texts.h"
 #include "agente/features/features.h"
 #include "agente/features/protections/protections.h"
+#include "agente/features/protections/usb_texts.h"
 #include "agente/platform/sim/sim_platform.h"
 #include "base/one_owner.h"
 #include "temp_dir.h"
@@ -18,20 +20,21 @@ struct Session {
   Helper helper{owned->platform(), std::make_shared<ipc::Conn>(ipc::Socket{})};
   Toasts toasts{owned->platform().ui, tasks};
   Tray tray{helper, tasks};
+  IncomingFiles incomingFiles{helper};
   ~Session() { tasks.stopAll(); }
 };
 
 TEST(Features, EveryToastKeyHasOneOwnerAndTheUsbWarningsFollowTheLanguage) {
   Session s;
-  features::SessionContext context{s.helper, s.tasks, s.toasts, s.tray};
+  features::SessionContext context{s.helper, s.tasks, s.toasts, s.tray, s.incomingFiles};
   ASSERT_NO_THROW(features::registerSessionFeatures(context));
   EXPECT_THROW(s.toasts.onWarning("usb_released", [](const std::string&) { return ToastText{}; }), DuplicateOwner);
 
   const Language here = notebookLanguage(s.owned->platform());
   auto released = s.toasts.warningFor({"usb_released", "15"});
   ASSERT_TRUE(released);
-  EXPECT_EQ(released->title, textOf(TextKey::usbReleased, here));
-  EXPECT_EQ(released->text, textWith(TextKey::usbReleasedText, here, "15"));
+  EXPECT_EQ(released->title, textOf(features::protections::texts::kUsbReleased, here));
+  EXPECT_EQ(released->text, textWith(features::protections::texts::kUsbReleasedText, here, "15"));
 
   struct Case {
     Language language;
@@ -52,6 +55,14 @@ TEST(Features, EveryToastKeyHasOneOwnerAndTheUsbWarningsFollowTheLanguage) {
     EXPECT_EQ(warning->title, c.title);
     EXPECT_EQ(warning->text, c.text);
   }
+}
+
+// Each capability's texts in the notebook's three languages.
+TEST(Features, EachLanguageHasItsOwnTextsAndFillsTheMinutes) {
+  EXPECT_EQ(textOf(features::activities::texts::kIdentTitle, Language::spanish), "Identifícate");
+  EXPECT_EQ(textOf(features::activities::texts::kNoConnection, Language::english), "No connection to the teacher");
+  EXPECT_EQ(textWith(features::protections::texts::kUsbReleasedText, Language::portuguese, "15"),
+            "Por 15 minutos. Se já estiver conectado, retire e coloque de novo.");
 }
 
 TEST(Features, TheServiceSideRegistersEachCommandOnce) {

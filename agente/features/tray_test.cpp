@@ -56,7 +56,7 @@ class FakeService {
   void read() {
     std::string announced;
     for (ipc::Frame f; !server_->read(f, 10s);) {
-      if (f.kind != static_cast<char>(ipc::Kind::json)) {
+      if (f.kind != ipc::Kind::json) {
         std::lock_guard lock(mu_);
         chunkBytes_ += f.payload.size() - 1;  // less the binary kind's byte
         continue;
@@ -84,7 +84,7 @@ class FakeService {
 struct TraySession {
   explicit TraySession(bool connected) {
     service.start();
-    features::SessionContext context{helper, tasks, toasts, tray};
+    features::SessionContext context{helper, tasks, toasts, tray, incomingFiles};
     features::registerSessionFeatures(context);
     tray.start();
     proto::Msg link;
@@ -134,6 +134,7 @@ struct TraySession {
   Helper helper{owned->platform(), std::make_shared<ipc::Conn>(service.takeClient())};
   Toasts toasts{owned->platform().ui, tasks};
   Tray tray{helper, tasks};
+  IncomingFiles incomingFiles{helper};
 };
 
 TEST(Tray, TheMenuListsTheEntriesInSectionsUnderTheLinkStatus) {

@@ -18,6 +18,10 @@ void CommandTable::onCommand(const std::string& c, Handler handler) {
   addOwned(commands_, c, std::move(handler), "comando do console " + c);
 }
 
+void CommandTable::onBinary(proto::BinKind kind, BinaryHandler handler) {
+  addOwned(binary_, kind, std::move(handler), "mensagem binaria do tipo " + std::to_string(static_cast<int>(kind)));
+}
+
 void CommandTable::onPassing(const std::string& c, Handler handler) { passing_.emplace(c, std::move(handler)); }
 
 void CommandTable::onHelperCommand(const std::string& c, Handler handler) {
@@ -28,7 +32,7 @@ void CommandTable::onHelperReport(const std::string& t, Handler handler) { repor
 
 void CommandTable::onHelperConnected(HelperConnected hook) { helperConnected_.push_back(std::move(hook)); }
 
-void CommandTable::onStateReport(StateFiller filler) { stateFillers_.push_back(std::move(filler)); }
+void CommandTable::onSessionReport(ReportFiller filler) { reportFillers_.push_back(std::move(filler)); }
 
 void CommandTable::onTick(Tick tick) { ticks_.push_back(std::move(tick)); }
 
@@ -45,7 +49,7 @@ void CommandTable::helperHello(const proto::Msg& hello) const {
 }
 
 void CommandTable::onLocalRequest(ipc::Kind kind, LocalRequest serve) {
-  addOwned(localRequests_, static_cast<char>(kind), std::move(serve), 
+  addOwned(localRequests_, kind, std::move(serve),
            "pedido local do tipo " + std::to_string(static_cast<int>(kind)));
 }
 
@@ -57,6 +61,14 @@ bool CommandTable::consumeFromConsole(const proto::Msg& msg) const {
   }
   runAll(passing_, msg.C, msg);
   return false;
+}
+
+bool CommandTable::consumeBinary(std::string_view message) const {
+  if (message.size() < proto::kMinBinaryMessage) return false;
+  auto it = binary_.find(static_cast<proto::BinKind>(message[0]));
+  if (it == binary_.end()) return false;
+  it->second(message.substr(1));
+  return true;
 }
 
 bool CommandTable::consumeFromHelper(const proto::Msg& msg) const {
@@ -74,15 +86,15 @@ void CommandTable::helperConnected(ipc::Conn& helper) const {
   for (const auto& hook : helperConnected_) hook(helper);
 }
 
-void CommandTable::fillState(proto::BlockState& state) const {
-  for (const auto& filler : stateFillers_) filler(state);
+void CommandTable::fillSessionReport(proto::Msg& sessionReport) const {
+  for (const auto& filler : reportFillers_) filler(sessionReport);
 }
 
 void CommandTable::tick(std::chrono::steady_clock::time_point now) const {
   for (const auto& tick : ticks_) tick(now);
 }
 
-bool CommandTable::serveLocalRequest(char kind, ipc::Conn& client) const {
+bool CommandTable::serveLocalRequest(ipc::Kind kind, ipc::Conn& client) const {
   auto it = localRequests_.find(kind);
   if (it == localRequests_.end()) return false;
   it->second(client);

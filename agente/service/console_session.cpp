@@ -177,7 +177,10 @@ Service::SessionEnd Service::session(std::stop_token stop) {
 }
 
 void Service::dispatch(net::MessageKind kind, std::string_view bytes) {
-  if (kind == net::MessageKind::binary) return toHelper(ipc::Kind::binary, bytes);
+  if (kind == net::MessageKind::binary) {
+    if (!commands_.consumeBinary(bytes)) toHelper(ipc::Kind::binary, bytes);
+    return;
+  }
   auto msg = proto::decode(bytes);
   if (!msg) return;
   if (commands_.consumeFromConsole(*msg)) return;

@@ -5,10 +5,10 @@
 
 namespace tavelo::agente {
 
-HelperFrame classifyHelperFrame(char kind, std::string_view payload) {
-  if (kind == static_cast<char>(ipc::Kind::json))
+HelperFrame classifyHelperFrame(ipc::Kind kind, std::string_view payload) {
+  if (kind == ipc::Kind::json)
     return payload.size() > kMaxHelperText ? HelperFrame::tooLarge : HelperFrame::json;
-  if (kind != static_cast<char>(ipc::Kind::binary) || payload.size() < proto::kMinBinaryMessage)
+  if (kind != ipc::Kind::binary || payload.size() < proto::kMinBinaryMessage)
     return HelperFrame::unwanted;
   const std::size_t cap = proto::notebookBinaryCap(static_cast<std::uint8_t>(payload[0]));
   if (cap == 0) return HelperFrame::unwanted;

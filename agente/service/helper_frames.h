@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ipc/conn.h"
+
 namespace tavelo::agente {
 
 inline constexpr std::size_t kMaxHelperText = std::size_t{1} << 20;
@@ -11,6 +13,6 @@ inline constexpr std::size_t kMaxHelperText = std::size_t{1} << 20;
 enum class HelperFrame { json, binary, tooLarge, unwanted };
 
 // How one frame of the helper (its channel kind and payload) is to be treated.
-HelperFrame classifyHelperFrame(char kind, std::string_view payload);
+HelperFrame classifyHelperFrame(ipc::Kind kind, std::string_view payload);
 
 }  // namespace tavelo::agente

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "proto/session_report.h"
 
 namespace tavelo::agente {
 
@@ -114,7 +115,7 @@ void LocalChannel::serveHelper(const std::shared_ptr<ipc::Conn>& conn) {
       case HelperFrame::unwanted:
         // Once per helper: a student's helper could otherwise fill the log.
         if (!std::exchange(dropLogged, true))
-          logging::logf("auxiliar: quadro descartado (tipo %d, %zu bytes)", frame.kind, frame.payload.size());
+          logging::logf("auxiliar: quadro descartado (tipo %d, %zu bytes)", static_cast<int>(frame.kind), frame.payload.size());
         break;
     }
   }
@@ -133,19 +134,19 @@ void LocalChannel::onHelperJson(const std::string& payload, HelperHellos& hellos
     if (!std::exchange(hellos.repeatLogged, true)) logging::logf("auxiliar: hello repetido descartado");
     return;
   }
-  const bool rewritten = vouchForStateUser(*msg);
+  const bool rewritten = vouchForReportUser(*msg);
   if (service_.commands().consumeFromHelper(*msg)) return;
   service_.wsWrite(net::MessageKind::text, rewritten ? proto::encode(*msg) : payload);
 }
 
 // A state report names the user the service knows from the token, whatever the helper wrote; a
 // test-mode agent, which knows no token, passes the helper's word on.
-bool LocalChannel::vouchForStateUser(proto::Msg& msg) {
-  auto state = proto::readStateMsg(msg);
-  if (!state) return false;
+bool LocalChannel::vouchForReportUser(proto::Msg& msg) {
+  auto report = proto::readSessionReport(msg);
+  if (!report) return false;
   return service_.with([&](ServiceState& s) {
     if (!s.userFromToken) {
-      if (!state->user.empty()) s.user = state->user;
+      if (!report->user.empty()) s.user = report->user;
       return false;
     }
     msg.User = s.user;
@@ -184,9 +185,7 @@ void LocalChannel::onHelperHello(proto::Msg m) {
   });
   service_.commands().helperHello(m);
   if (m.User.empty()) return;
-  proto::BlockState state{.user = m.User, .userIsAdmin = m.Adm, .windowsEdition = service_.windowsEdition()};
-  service_.commands().fillState(state);
-  service_.sendJSON(proto::toStateMsg(state));
+  service_.sendSessionReport(m.User, m.Adm);
 }
 
 }  // namespace tavelo::agente

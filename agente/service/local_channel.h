@@ -48,7 +48,7 @@ class LocalChannel {
   };
   void onHelperJson(const std::string& payload, HelperHellos& hellos);
   void onHelperHello(proto::Msg hello);
-  bool vouchForStateUser(proto::Msg& msg);
+  bool vouchForReportUser(proto::Msg& msg);
 
   Service& service_;
   ipc::Listener listener_;

@@ -9,6 +9,7 @@ list(APPEND AGENTE_PORTABLE
   ${dir}/launcher.cpp
   ${dir}/options.cpp
   ${dir}/reconnect.cpp
+  ${dir}/roles.cpp
   ${dir}/secret_files.cpp
   ${dir}/session_user.cpp
 )
@@ -20,4 +21,4 @@ list(APPEND AGENTE_LINKED
   ${dir}/service.cpp
   ${dir}/unproven_clients.cpp
 )
-list(APPEND AGENTE_TESTS ${dir}/tests/adapter_choice_test.cpp ${dir}/tests/console_search_test.cpp ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)
+list(APPEND AGENTE_TESTS ${dir}/tests/adapter_choice_test.cpp ${dir}/tests/console_search_test.cpp ${dir}/tests/command_table_test.cpp ${dir}/tests/helper_frames_test.cpp ${dir}/tests/launcher_test.cpp ${dir}/tests/roles_test.cpp ${dir}/tests/service_test.cpp ${dir}/tests/service_state_test.cpp)

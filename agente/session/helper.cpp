@@ -30,7 +30,7 @@ Helper::Helper(Platform& platform, std::shared_ptr<ipc::Conn> channel)
 
 std::error_code Helper::sendJSON(const proto::Msg& msg) { return channel_->write(ipc::Kind::json, proto::encode(msg)); }
 
-std::error_code Helper::sendBinary(std::uint8_t kind, std::string_view data) {
+std::error_code Helper::sendBinary(proto::BinKind kind, std::string_view data) {
   std::string payload(1, static_cast<char>(kind));
   payload.append(data);
   return channel_->write(ipc::Kind::binary, payload);
@@ -39,10 +39,10 @@ std::error_code Helper::sendBinary(std::uint8_t kind, std::string_view data) {
 void Helper::handle(const proto::Msg& msg) { runAll(messages_, msg.T, msg); }
 
 void Helper::handleFrame(const ipc::Frame& frame) {
-  if (frame.kind == static_cast<char>(ipc::Kind::binary)) {
+  if (frame.kind == ipc::Kind::binary) {
     if (frame.payload.size() < 2) return;
-    runAll(binary_, static_cast<std::uint8_t>(frame.payload[0]), std::string_view(frame.payload).substr(1));
-  } else if (frame.kind == static_cast<char>(ipc::Kind::json)) {
+    runAll(binary_, static_cast<proto::BinKind>(frame.payload[0]), std::string_view(frame.payload).substr(1));
+  } else if (frame.kind == ipc::Kind::json) {
     if (auto msg = proto::decode(frame.payload)) handle(*msg);
   }
 }

@@ -11,6 +11,7 @@
 #include "agente/platform/image.h"
 #include "agente/platform/platform.h"
 #include "ipc/conn.h"
+#include "proto/binary.h"
 #include "proto/msg.h"
 
 namespace tavelo::agente {
@@ -30,7 +31,7 @@ class Helper {
   // What nobody registered is ignored.
   void onCommand(const std::string& c, Handler handler) { commands_.emplace(c, std::move(handler)); }
   void onMessage(const std::string& t, Handler handler) { messages_.emplace(t, std::move(handler)); }
-  void onBinary(std::uint8_t kind, BinaryHandler handler) { binary_.emplace(kind, std::move(handler)); }
+  void onBinary(proto::BinKind kind, BinaryHandler handler) { binary_.emplace(kind, std::move(handler)); }
   // Runs once hello has gone out, on the reader's thread: where capabilities start what may
   // write to the service unasked.
   void onStarted(std::function<void()> hook) { started_.push_back(std::move(hook)); }
@@ -43,7 +44,7 @@ class Helper {
   void disconnect() { channel_->shutdown(); }
 
   std::error_code sendJSON(const proto::Msg& msg);
-  std::error_code sendBinary(std::uint8_t kind, std::string_view data);
+  std::error_code sendBinary(proto::BinKind kind, std::string_view data);
 
   bool serviceConnected() const { return serviceConnected_; }
   const Rect& screenRect() const { return screen_; }
@@ -57,7 +58,7 @@ class Helper {
   Rect screen_;
   std::atomic<bool> serviceConnected_{false};
   std::multimap<std::string, Handler> commands_, messages_;
-  std::multimap<std::uint8_t, BinaryHandler> binary_;
+  std::multimap<proto::BinKind, BinaryHandler> binary_;
   std::vector<std::function<void()>> started_;
 };
 

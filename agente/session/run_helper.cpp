@@ -49,12 +49,14 @@ int runHelper(Platform& platform, const std::string& secret, const RegisterSessi
   Helper helper(platform, channel);
   Toasts toasts(platform.ui, tasks);
   Tray tray(helper, tasks);
+  IncomingFiles incomingFiles(helper);
   StopFirst stopFirst{tasks};
   helper.onCommand("toast", [&toasts](const proto::Msg& m) {
     if (auto toast = proto::readToastCommand(m)) toasts.showWarning(*toast);
   });
   try {
-    registerFeatures(helper, tasks, toasts, tray);
+    SessionKernels kernels{helper, tasks, toasts, tray, incomingFiles};
+    registerFeatures(kernels);
   } catch (const DuplicateOwner& fault) {
     logging::logf("auxiliar nao iniciado: %s", fault.what());
     return 1;

@@ -5,14 +5,11 @@
 #include <string>
 
 #include "agente/platform/platform.h"
-#include "agente/session/helper.h"
-#include "agente/session/task_runner.h"
-#include "agente/session/toasts.h"
-#include "agente/session/tray.h"
+#include "agente/session/session_kernels.h"
 
 namespace tavelo::agente {
 
-using RegisterSessionFeatures = std::function<void(Helper&, TaskRunner&, Toasts&, Tray&)>;
+using RegisterSessionFeatures = std::function<void(SessionKernels&)>;
 
 // Returns the process exit status.
 int runHelper(Platform& platform, const std::string& secret, const RegisterSessionFeatures& registerFeatures);

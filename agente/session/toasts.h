@@ -8,7 +8,7 @@
 
 #include "agente/session/task_runner.h"
 #include "agente/session/toast.h"
-#include "proto/notices.h"
+#include "proto/toast.h"
 
 namespace tavelo::agente {
 

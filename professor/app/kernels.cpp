@@ -17,6 +17,9 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       usage(dataDir / data_names::kUsage),
       commands(registry, usage, post),
       package(dataDir, os) {
+  // The console's identity (pairing token, TLS key) and the notebooks' configuration, which
+  // carries the token.
+  start.secretFiles = {data_names::kToken, data_names::kKey, data_names::kNotebookConfig};
   panel.route("/", 0, panelPage);
   panel.route("/i18n.js", 0, translationScript);
   panel.route("/api/cmd", kCmdBodyLimit, [this](const net::HttpRequest& r) { return commands.apiCmd(r); });

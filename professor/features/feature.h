@@ -1,7 +1,9 @@
 #pragma once
 // What a capability gets when it plugs into the console: the kernels it registers with. Every
 // registration happens at start-up, before any listener runs; nothing registers itself.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -14,6 +16,12 @@ struct FeatureContext {
       : options(k.options), dataDir(k.dataDir), os(k.os), post(k.post), later(k.later), registry(k.registry), machines(k.machines),
         hub(k.hub), panel(k.panel), commands(k.commands), cards(k.cards), package(k.package), startup(k.start),
         owned_(k.owned) {}
+
+  // Periodic work: fn runs on the workers every `period` once the console serves the notebooks
+  // (a console of the unit tests, which never serves, runs none).
+  void every(std::chrono::milliseconds period, std::function<void()> fn) {
+    startup.periodic.push_back({period, std::move(fn)});
+  }
 
   // Makes an object that lives as long as the console (a store, an API) and returns it.
   template <class T, class... Args>

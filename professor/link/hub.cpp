@@ -83,18 +83,18 @@ void AgentHub::onText(const std::string& type, TextHandler handler, std::size_t 
   largestTextCap_ = std::max(largestTextCap_, cap);
 }
 
-AgentHub::BinaryRoute& AgentHub::binaryRoute(std::uint8_t kind, std::size_t cap) {
+AgentHub::BinaryRoute& AgentHub::binaryRoute(proto::BinKind kind, std::size_t cap) {
   const bool fresh = !binary_.contains(kind);
   BinaryRoute& route = binary_[kind];
   route.cap = fresh ? cap : std::max(route.cap, cap);
   return route;
 }
 
-void AgentHub::onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap) {
+void AgentHub::onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap) {
   binaryRoute(kind, cap).handlers.push_back(std::move(handler));
 }
 
-void AgentHub::onBinaryKept(std::uint8_t kind, KeepingBinaryHandler handler, std::size_t cap) {
+void AgentHub::onBinaryKept(proto::BinKind kind, KeepingBinaryHandler handler, std::size_t cap) {
   binaryRoute(kind, cap).keeper = std::move(handler);
 }
 std::size_t AgentHub::largestCap() const {
@@ -210,10 +210,10 @@ bool AgentHub::dispatchLargeText(const AgentPtr& agent, std::string& text, const
 
 bool AgentHub::dispatchBinary(Agent& agent, std::string& message, const LinkInfo& link) {
   if (message.empty()) return true;
-  const auto kind = static_cast<std::uint8_t>(message[0]);
+  const auto kind = static_cast<proto::BinKind>(message[0]);
   auto found = binary_.find(kind);
   const std::size_t cap = found == binary_.end() ? kTextCap : found->second.cap;
-  if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(kind), message.size());
+  if (message.size() > cap) return refuseOversized(link, "binario " + std::to_string(static_cast<int>(kind)), message.size());
   if (message.size() < proto::kMinBinaryMessage || found == binary_.end()) return true;
   const BinaryRoute& route = found->second;
   for (const BinaryHandler& handler : route.handlers) handler(agent, std::string_view(message).substr(1), link);

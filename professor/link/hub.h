@@ -17,6 +17,7 @@
 #include "professor/link/new_id_limit.h"
 #include "professor/link/poster.h"
 #include "professor/link/registry.h"
+#include "proto/binary.h"
 
 namespace tavelo::professor {
 
@@ -52,9 +53,9 @@ class AgentHub : public net::WsHandler {
   // Several handlers may share a message type; each runs, in registration order. `cap` is the
   // largest whole message the handler accepts; a type shared by several gets the largest cap.
   void onText(const std::string& type, TextHandler handler, std::size_t cap = kTextCap);
-  void onBinary(std::uint8_t kind, BinaryHandler handler, std::size_t cap);
+  void onBinary(proto::BinKind kind, BinaryHandler handler, std::size_t cap);
   // One per kind; it runs after the kind's other handlers.
-  void onBinaryKept(std::uint8_t kind, KeepingBinaryHandler handler, std::size_t cap);
+  void onBinaryKept(proto::BinKind kind, KeepingBinaryHandler handler, std::size_t cap);
   // The largest message any registration accepts: the listener's read limit.
   std::size_t largestCap() const;
   void onConnect(ConnectPush push);
@@ -86,7 +87,7 @@ class AgentHub : public net::WsHandler {
                          const std::shared_ptr<net::WsConnection>& conn, const std::shared_ptr<std::atomic<bool>>& busy);
   // A kept kind's message is moved out of `message`.
   bool dispatchBinary(Agent& agent, std::string& message, const LinkInfo& link);
-  BinaryRoute& binaryRoute(std::uint8_t kind, std::size_t cap);
+  BinaryRoute& binaryRoute(proto::BinKind kind, std::size_t cap);
 
   std::string token_;
   Registry& registry_;
@@ -94,7 +95,7 @@ class AgentHub : public net::WsHandler {
   Poster post_;
   // Filled at start-up, before the listener runs; read-only afterwards.
   std::map<std::string, Route<TextHandler>, std::less<>> text_;
-  std::map<std::uint8_t, BinaryRoute> binary_;
+  std::map<proto::BinKind, BinaryRoute> binary_;
   std::size_t largestTextCap_ = kTextCap;
   std::vector<ConnectPush> pushes_;
   std::vector<DisconnectHandler> departures_;

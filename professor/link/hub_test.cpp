@@ -66,7 +66,7 @@ TEST(AgentHubRead, HandsOwnedMessagesToTheirCapability) {
   f.hub.onText("execout", [&](Agent&, AgentState&, const proto::Msg& m, const LinkInfo& link) {
     seen.push_back(m.Key + "@" + link.host);
   });
-  f.hub.onBinary(4, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.emplace_back(payload); }, 16);
+  f.hub.onBinary(proto::BinKind::deliveryChunk, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.emplace_back(payload); }, 16);
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"execout","k":"job1"})"));
@@ -79,7 +79,7 @@ TEST(AgentHubRead, EveryHandlerOfATypeRunsInTheOrderItWasRegistered) {
   std::vector<std::string> seen;
   for (const char* who : {"first", "second"}) {
     f.hub.onText("state", [&seen, who](Agent&, AgentState&, const proto::Msg&, const LinkInfo&) { seen.emplace_back(who); });
-    f.hub.onBinary(4, [&seen, who](Agent&, std::string_view, const LinkInfo&) { seen.emplace_back(who); }, 16);
+    f.hub.onBinary(proto::BinKind::deliveryChunk, [&seen, who](Agent&, std::string_view, const LinkInfo&) { seen.emplace_back(who); }, 16);
   }
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
@@ -95,11 +95,11 @@ TEST(AgentHubRead, AKeptKindTakesTheReadBufferAfterTheKindsOtherHandlers) {
   buffer.reserve(64);  // on the heap, as a read buffer is
   const char* const readInto = buffer.data();
   bool keptInPlace = false;
-  f.hub.onBinaryKept(1, [&](Agent&, std::string payload, const LinkInfo&) {
+  f.hub.onBinaryKept(proto::BinKind::screenFrame, [&](Agent&, std::string payload, const LinkInfo&) {
     seen.push_back("kept " + payload);
     keptInPlace = payload.data() == readInto;
   }, 64);
-  f.hub.onBinary(1, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.push_back("seen " + std::string(payload)); }, 64);
+  f.hub.onBinary(proto::BinKind::screenFrame, [&](Agent&, std::string_view payload, const LinkInfo&) { seen.push_back("seen " + std::string(payload)); }, 64);
   auto link = f.connect();
   ASSERT_TRUE(HubFixture::say(link, R"({"t":"hello","id":"0123456789abcdef0123456789abcdef","host":"pc1"})"));
   ASSERT_TRUE(link.session->onMessage(buffer, MessageKind::binary));
@@ -142,7 +142,7 @@ TEST(AgentHubCaps, EachTypeAndKindIsCappedBeforeItsHandlersRun) {
     auto count = [&handled](auto&&...) { ++handled; };
     f.hub.onText("help", count);
     f.hub.onText("windows", count, 256 * 1024);
-    f.hub.onBinary(1, count, 100);
+    f.hub.onBinary(proto::BinKind::screenFrame, count, 100);
     EXPECT_EQ(f.hub.largestCap(), 256u * 1024);
     auto link = f.connect();
     ASSERT_TRUE(HubFixture::say(link, kHello));

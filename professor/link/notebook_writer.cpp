@@ -36,13 +36,13 @@ bool NotebookWriter::queue(Outgoing message) {
   return queued;
 }
 
-bool NotebookWriter::sendShareFrame(std::shared_ptr<const std::string> frame) {
+bool NotebookWriter::sendIfIdle(std::shared_ptr<const std::string> message, net::MessageKind kind) {
   {
     std::lock_guard lk(mu_);
     if (stopped_ || writing_ || !queue_.empty() || !transfers_.empty()) return false;
     writing_ = true;
   }
-  startWrite(Outgoing{std::move(frame), net::MessageKind::binary, kShareFrameLimit});
+  startWrite(Outgoing{std::move(message), kind, kIfIdleLimit});
   return true;
 }
 

@@ -19,7 +19,7 @@ namespace tavelo::professor {
 // Write limits of the notebook channel.
 inline constexpr std::chrono::milliseconds kSendLimit{8000};
 inline constexpr std::chrono::milliseconds kFileMessageLimit{30000};
-inline constexpr std::chrono::milliseconds kShareFrameLimit{3000};
+inline constexpr std::chrono::milliseconds kIfIdleLimit{3000};  // a droppable message: the next one replaces it
 
 struct Outgoing {
   std::shared_ptr<const std::string> payload;
@@ -28,8 +28,8 @@ struct Outgoing {
 };
 
 // One file on its way to one notebook, handed to the writer a message at a time (its opening, each
-// chunk, its closing). Queued messages go out between two of its messages; window-share frames wait
-// until it is over. next() and finished() run on the writer's turn, never under its lock.
+// chunk, its closing). Queued messages go out between two of its messages; droppable messages
+// (sendIfIdle) are dropped until it is over. next() and finished() run on the writer's turn, never under its lock.
 class Transfer {
  public:
   virtual ~Transfer() = default;
@@ -62,9 +62,9 @@ class NotebookWriter : public std::enable_shared_from_this<NotebookWriter> {
   bool queue(Outgoing message);
   // Starts the next write unless one is in flight.
   void pump();
-  // Written only when the writer is idle: nothing in flight, queued, or transferring. False when
-  // dropped.
-  bool sendShareFrame(std::shared_ptr<const std::string> frame);
+  // A droppable message (a live picture the next one replaces): written only when the writer is
+  // idle, with nothing in flight, queued, or transferring. False when dropped.
+  bool sendIfIdle(std::shared_ptr<const std::string> message, net::MessageKind kind = net::MessageKind::binary);
   // Queues a transfer behind those already queued; false (and finished is not called) when too many
   // wait or the writer has stopped.
   bool startTransfer(std::shared_ptr<Transfer> transfer);

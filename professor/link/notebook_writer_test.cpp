@@ -93,7 +93,7 @@ TEST(NotebookWriter, CommandsOvertakeATransferBetweenItsMessagesAndTransfersRunO
   EXPECT_EQ(f.conn->currentLimit(), kFileMessageLimit);
   ASSERT_TRUE(f.writer->send(text("a")));
   ASSERT_TRUE(f.writer->send(text("b")));
-  EXPECT_FALSE(f.writer->sendShareFrame(frame())) << "share frames give way to a transfer";
+  EXPECT_FALSE(f.writer->sendIfIdle(frame())) << "share frames give way to a transfer";
 
   std::vector<std::string> order;
   order.push_back(f.conn->complete());
@@ -107,9 +107,9 @@ TEST(NotebookWriter, CommandsOvertakeATransferBetweenItsMessagesAndTransfersRunO
   EXPECT_EQ(second->finishes, 1);
   EXPECT_FALSE(second->result);
 
-  EXPECT_TRUE(f.writer->sendShareFrame(frame())) << "an idle writer takes a frame";
-  EXPECT_EQ(f.conn->currentLimit(), kShareFrameLimit);
-  EXPECT_FALSE(f.writer->sendShareFrame(frame())) << "and drops the next while it is written";
+  EXPECT_TRUE(f.writer->sendIfIdle(frame())) << "an idle writer takes a frame";
+  EXPECT_EQ(f.conn->currentLimit(), kIfIdleLimit);
+  EXPECT_FALSE(f.writer->sendIfIdle(frame())) << "and drops the next while it is written";
   EXPECT_TRUE(f.writer->send(text("d"))) << "commands queue behind a frame";
 }
 
@@ -150,7 +150,7 @@ TEST(NotebookWriter, AFailedWriteStopsEverythingQueued) {
   EXPECT_EQ(waiting->result, std::errc::timed_out);
   EXPECT_FALSE(f.writer->send(text("b")));
   EXPECT_FALSE(f.writer->startTransfer(std::make_shared<ListTransfer>(std::vector<std::string>{"x"})));
-  EXPECT_FALSE(f.writer->sendShareFrame(frame()));
+  EXPECT_FALSE(f.writer->sendIfIdle(frame()));
 }
 
 TEST(NotebookWriter, StopDropsTheQueueAndCancelsTransfersOnceTheWriteInFlightEnds) {

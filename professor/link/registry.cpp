@@ -83,13 +83,13 @@ std::error_code Agent::sendFile(const std::string& name, std::unique_ptr<FileSou
   return {};
 }
 
-bool Agent::sendShareFrame(std::string_view message) {
-  return sendShareFrame(std::make_shared<const std::string>(message));
+bool Agent::sendIfIdle(std::string_view message, net::MessageKind kind) {
+  return sendIfIdle(std::make_shared<const std::string>(message), kind);
 }
 
-bool Agent::sendShareFrame(std::shared_ptr<const std::string> message) {
+bool Agent::sendIfIdle(std::shared_ptr<const std::string> message, net::MessageKind kind) {
   auto writer = currentWriter();
-  return writer && writer->sendShareFrame(std::move(message));
+  return writer && writer->sendIfIdle(std::move(message), kind);
 }
 
 AgentPtr Registry::find(const std::string& id) const {

@@ -79,10 +79,12 @@ class Agent {
   // The same, reading its bytes from `source` a chunk at a time when its turn comes.
   std::error_code sendFile(const std::string& name, std::unique_ptr<FileSource> source,
                            std::function<void(std::error_code)> onFinished = {});
-  // A complete kind 5 message; dropped (false) when the writer is busy or there is no connection.
-  bool sendShareFrame(std::string_view message);
+  // A droppable message, for what the next one replaces (a live picture): written only when the
+  // notebook's writer is idle; dropped (false) when it is busy or there is no connection. Binary
+  // messages carry their kind byte first.
+  bool sendIfIdle(std::string_view message, net::MessageKind kind = net::MessageKind::binary);
   // The same message shared by every notebook it goes to, never copied per notebook.
-  bool sendShareFrame(std::shared_ptr<const std::string> message);
+  bool sendIfIdle(std::shared_ptr<const std::string> message, net::MessageKind kind = net::MessageKind::binary);
   std::shared_ptr<net::WsConnection> currentConn();
 
  private:

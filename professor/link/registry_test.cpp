@@ -98,7 +98,7 @@ TEST(AgentSend, FailsOfflineWithoutWriting) {
   Agent agent("a1");
   EXPECT_EQ(agent.send(proto::command("block")).message(), "offline");
   EXPECT_EQ(agent.sendFile("x", std::make_shared<const std::string>("y")), SendError::offline);
-  EXPECT_FALSE(agent.sendShareFrame("\x05jpeg"));
+  EXPECT_FALSE(agent.sendIfIdle("\x05jpeg"));
 }
 
 TEST(AgentSend, ShareFramesAreDroppedWhileAFileIsRunning) {
@@ -109,11 +109,11 @@ TEST(AgentSend, ShareFramesAreDroppedWhileAFileIsRunning) {
   ASSERT_FALSE(agent->sendFile("grande.bin", std::make_shared<const std::string>(10, 'a'),
                                [&](std::error_code ec) { finished = ec; }));
   ASSERT_TRUE(conn->waitForWritesStarted(1));
-  EXPECT_FALSE(agent->sendShareFrame("\x05" "frame"));
+  EXPECT_FALSE(agent->sendIfIdle("\x05" "frame"));
   conn->holdWrites(false);
   EXPECT_FALSE(finished);
   for (const auto& w : conn->written()) EXPECT_NE(w.payload, "\x05" "frame");
-  EXPECT_TRUE(agent->sendShareFrame("\x05" "frame"));
+  EXPECT_TRUE(agent->sendIfIdle("\x05" "frame"));
 }
 
 TEST(AgentSend, CommandsGoOutBetweenTheChunksOfAFileWithoutWaitingForIt) {

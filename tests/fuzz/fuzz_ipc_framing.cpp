@@ -87,7 +87,7 @@ void checkFirstFrame(std::string_view bytes) {
   } else if (bytes.size() < kHeaderSize + length) {
     FUZZ_CHECK(ec == std::errc::connection_reset);
   } else {
-    FUZZ_CHECK(!ec && frame.kind == kind && frame.payload == bytes.substr(kHeaderSize, length));
+    FUZZ_CHECK(!ec && static_cast<char>(frame.kind) == kind && frame.payload == bytes.substr(kHeaderSize, length));
   }
 }
 

@@ -35,10 +35,10 @@ TEST(IpcFraming, CarriesFramesBothWays) {
   ASSERT_FALSE(p.client->write(Kind::binary, std::string("\x01\x00jpeg", 6)));
   Frame f;
   ASSERT_FALSE(p.server->read(f, 1000ms));
-  EXPECT_EQ(f.kind, 'J');
+  EXPECT_EQ(f.kind, Kind::json);
   EXPECT_EQ(f.payload, R"({"t":"hb"})");
   ASSERT_FALSE(p.server->read(f, 1000ms));
-  EXPECT_EQ(f.kind, 'B');
+  EXPECT_EQ(f.kind, Kind::binary);
   EXPECT_EQ(f.payload, std::string("\x01\x00jpeg", 6));
   EXPECT_EQ(encodeHeader('J', 0x01020304), std::string("J\x01\x02\x03\x04", 5));
 }

@@ -9,4 +9,6 @@ set(TAVELO_PORTABLE_KERNEL_TESTS
   ${dir}/ipc_test.cpp
   ${dir}/proto_test.cpp
   ${AGENTE_WIRE_TESTS}
+  ${dir}/proto_session_report_test.cpp
+  ${dir}/proto_toast_test.cpp
 )

@@ -1,5 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# The windows' models and their registry need no console link: they build for Windows too.
+# The windows' models and their registry need no console link.
 list(APPEND AGENTE_PORTABLE
   ${dir}/activity_form.cpp
   ${dir}/activity_windows.cpp

@@ -5,6 +5,7 @@
 #include "agente/features/block/block.h"
 #include "base/log.h"
 #include "proto/block.h"
+#include "proto/session_report.h"
 
 namespace tavelo::agente::features::block {
 
@@ -22,15 +23,15 @@ std::shared_ptr<BlockRecord> registerBlockRecord(ServiceContext& context) {
     commands.onPassing(c, [record](const proto::Msg& m) {
       if (auto block = proto::readBlockCommand(m)) record->set(*block, now());
     });
-  commands.onHelperReport("state", [record](const proto::Msg& m) {
-    if (auto state = proto::readStateMsg(m)) record->set(state->blocked, now());
+  commands.onHelperReport(std::string(proto::kSessionReportType), [record](const proto::Msg& m) {
+    if (auto blocked = proto::readBlockedFlag(m)) record->set(*blocked, now());
   });
   // A helper that (re)starts during a block shows it at once.
   commands.onHelperConnected([record](ipc::Conn& helper) {
     if (record->blocked())
       (void)helper.write(ipc::Kind::json, proto::encode(proto::toBlockCommand(true)), kHelperWriteLimit);
   });
-  commands.onStateReport([record](proto::BlockState& state) { state.blocked = record->blocked(); });
+  commands.onSessionReport([record](proto::Msg& report) { proto::setBlockedFlag(report, record->blocked()); });
   commands.onTick([record, &service](SteadyTime at) {
     if (!record->releaseIfOutlived(service.consoleAwaySince(), at)) return;
     logging::logf("sem professor ha mais de 5m0s: desbloqueando");

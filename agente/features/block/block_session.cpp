@@ -4,6 +4,7 @@
 #include "agente/features/block/block_screen.h"
 #include "agente/platform/accounts.h"
 #include "proto/block.h"
+#include "proto/session_report.h"
 
 namespace tavelo::agente::features::block {
 
@@ -18,7 +19,11 @@ void registerSession(SessionContext& context) {
     toasts.show({ui::glyph::openLock, ui::colGreen, "Tela liberada", "Você já pode voltar a usar o computador."});
   });
   const std::string user = userWithoutDomain(helper.platform().accounts.currentAccount());
-  screen->setObserver([&helper, user](bool blocked) { (void)helper.sendJSON(proto::toStateMsg({blocked, user})); });
+  screen->setObserver([&helper, user](bool blocked) {
+    proto::Msg report = proto::toSessionReport({.user = user});
+    proto::setBlockedFlag(report, blocked);
+    (void)helper.sendJSON(report);
+  });
 }
 
 }  // namespace tavelo::agente::features::block

@@ -1,7 +1,6 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# The folders and the receiving side work through the platform layer: they build for Windows too.
+# The folders and the deliveries work through the platform layer and need no console link.
 list(APPEND AGENTE_PORTABLE
-  ${dir}/file_receiver.cpp
   ${dir}/outbox.cpp
   ${dir}/upload_sender.cpp
   ${dir}/user_folders.cpp

@@ -7,6 +7,8 @@ namespace tavelo::agente::features::help {
 
 inline constexpr int kHelpMenuId = 1;
 
+// "-ajuda": the desktop shortcut's help request.
+void registerRoles(RoleTable& roles);
 void registerService(ServiceContext& context);
 void registerSession(SessionContext& context);
 

@@ -3,8 +3,8 @@
 #include "agente/platform/platform.h"
 #include "agente/platform/processes.h"
 #include "agente/platform/sessions.h"
-#include "proto/notices.h"
 #include "proto/power.h"
+#include "proto/toast.h"
 
 namespace tavelo::agente::features::power {
 

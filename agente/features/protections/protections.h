@@ -4,7 +4,7 @@
 #include <string>
 
 #include "agente/features/feature.h"
-#include "agente/session/texts.h"
+#include "agente/session/texts.h"  // Language
 
 namespace tavelo::agente::features::protections {
 

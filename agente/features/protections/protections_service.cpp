@@ -8,8 +8,8 @@
 #include "agente/platform/platform.h"
 #include "base/log.h"
 #include "base/utf8.h"
-#include "proto/notices.h"
 #include "proto/protections.h"
+#include "proto/toast.h"
 
 namespace tavelo::agente::features::protections {
 
@@ -58,11 +58,6 @@ void releaseWithPassword(PolicyEngine& engine, PasswordGate& gate) {
   engine.notify("pol_bad");
 }
 
-void expiryLoop(PolicyEngine& engine, IClock& clock, std::stop_token stop) {
-  do engine.checkExpiry();
-  while (clock.sleepOrStop(stop, kExpiryPause));
-}
-
 }  // namespace
 
 ServiceParts registerService(ServiceContext& context) {
@@ -102,7 +97,7 @@ ServiceParts registerService(ServiceContext& context) {
     });
   });
   service.startTask([engine](std::stop_token) { engine->apply("inicio do servico"); });
-  service.startTask([engine, &p](std::stop_token stop) { expiryLoop(*engine, p.clock, stop); });
+  service.every(kExpiryPause, [engine](std::stop_token, auto) { engine->checkExpiry(); });
   return {[engine] { return engine->applyWallpaper(); }, [engine] { return engine->largeDownloads(); }};
 }
 

@@ -1,17 +1,17 @@
 #include "agente/features/protections/protections.h"
-#include "agente/session/texts.h"
+#include "agente/features/protections/usb_texts.h"
 
 namespace tavelo::agente::features::protections {
 
 void registerUsbWarnings(Toasts& toasts, Language language) {
   using namespace ui;
   toasts.onWarning("usb_released", [language](const std::string& minutes) {
-    return ToastText{glyph::openLock, colGreen, std::string(textOf(TextKey::usbReleased, language)),
-                     textWith(TextKey::usbReleasedText, language, minutes)};
+    return ToastText{glyph::openLock, colGreen, std::string(textOf(texts::kUsbReleased, language)),
+                     textWith(texts::kUsbReleasedText, language, minutes)};
   });
   toasts.onWarning("usb_locked", [language](const std::string&) {
-    return ToastText{glyph::lock, colBlue, std::string(textOf(TextKey::usbLocked, language)),
-                     std::string(textOf(TextKey::usbLockedText, language))};
+    return ToastText{glyph::lock, colBlue, std::string(textOf(texts::kUsbLocked, language)),
+                     std::string(textOf(texts::kUsbLockedText, language))};
   });
 }
 

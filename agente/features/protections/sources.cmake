@@ -1,5 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# The planner, its executor and the policy engine need no console link: they build for Windows too.
+# The planner, its executor and the policy engine need no console link.
 list(APPEND AGENTE_PORTABLE
   ${dir}/password_gate.cpp
   ${dir}/policy_engine.cpp
@@ -9,7 +9,6 @@ list(APPEND AGENTE_PORTABLE
   ${dir}/protection_steps.cpp
   ${dir}/wallpaper_files.cpp
 )
-# The password check needs the crypto helpers, which the Windows tree does not have yet.
 list(APPEND AGENTE_LINKED ${dir}/password_check.cpp ${dir}/protections_service.cpp ${dir}/protections_session.cpp)
 list(APPEND AGENTE_TESTS ${dir}/protections_plan_test.cpp ${dir}/protections_test.cpp)
 # The steps against the Windows registry, run under Wine with the platform's contract tests (the

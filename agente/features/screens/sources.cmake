@@ -1,5 +1,6 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-list(APPEND AGENTE_FRAMES ${dir}/frame_rules.cpp ${dir}/frame_scale.cpp ${dir}/signature.cpp)
+# The frame path (signature, scaler, the rules of when a picture goes) needs no console link.
+list(APPEND AGENTE_PORTABLE ${dir}/frame_rules.cpp ${dir}/frame_scale.cpp ${dir}/signature.cpp)
 # The frame scaler is the hot loop of live view; -O3 lets the compiler vectorize its passes.
 set_source_files_properties(${dir}/frame_scale.cpp PROPERTIES COMPILE_OPTIONS -O3)
 list(APPEND AGENTE_LINKED ${dir}/frame_senders.cpp ${dir}/screens_session.cpp)

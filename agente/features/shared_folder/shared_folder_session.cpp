@@ -1,6 +1,5 @@
 #include <stop_token>
 
-#include "agente/features/files/file_receiver.h"
 #include "agente/features/files/user_folders.h"
 #include "agente/features/shared_folder/shared_folder.h"
 #include "agente/features/shared_folder/shared_mirror.h"
@@ -8,7 +7,6 @@
 #include "agente/platform/compat_names.h"
 #include "agente/platform/host.h"
 #include "base/json.h"
-#include "proto/binary.h"
 #include "proto/files.h"
 
 namespace tavelo::agente::features::shared_folder {
@@ -35,23 +33,15 @@ std::filesystem::path mirrorStateFile(IHost& host) {
   return files::sharedFolder(host).parent_path() / (std::string(".") + compat::kDataFolder + "-" + kStateName);
 }
 
-void registerReceiving(Helper& helper, const std::shared_ptr<SharedMirror>& mirror) {
-  auto receiver = std::make_shared<files::FileReceiver>(
-      mirror->folder(),
-      files::ReceiveNotices{.received = [mirror](const std::string& name) { mirror->received(mirror->folder() / name); },
-                            .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); },
-                            .dropWhenNotReplaced = true});
-  receiver->removeStalePartials();
-  helper.onMessage(std::string(proto::kFileBeginType), [receiver](const proto::Msg& m) {
-    auto header = proto::readFileBegin(m);
-    if (!header) return;
-    if (auto name = proto::sharedName(header->name)) receiver->begin(std::string(*name), header->size);
-  });
-  helper.onBinary(static_cast<std::uint8_t>(proto::BinKind::fileChunk), [receiver](std::string_view b) { receiver->chunk(b); });
-  helper.onMessage(std::string(proto::kFileEndType), [receiver](const proto::Msg&) { receiver->end(); });
-  helper.onMessage("conn", [receiver](const proto::Msg& m) {
-    if (!m.B) receiver->connectionLost();
-  });
+// The files whose names begin with "share/".
+void registerReceiving(IncomingFiles& incoming, const std::shared_ptr<SharedMirror>& mirror) {
+  incoming.addDestination(
+      std::string(proto::kSharePrefix),
+      std::make_shared<FileReceiver>(
+          mirror->folder(),
+          ReceiveNotices{.received = [mirror](const std::string& name) { mirror->received(mirror->folder() / name); },
+                         .mayReplace = [mirror](const std::filesystem::path& existing) { return mirror->mayReplace(existing); },
+                         .dropWhenNotReplaced = true}));
 }
 
 }  // namespace
@@ -67,7 +57,7 @@ void registerSession(SessionContext& context, std::shared_ptr<files::UploadSende
           },
           .want = [&helper](const std::vector<std::string>& names) { (void)helper.sendJSON(shareWant(names)); },
           .now = [&clock] { return clock.steadyNow(); }});
-  registerReceiving(helper, mirror);
+  registerReceiving(context.incomingFiles, mirror);
   // Reconciling and clearing touch many files: off the channel reader.
   helper.onCommand("sharelist", [&tasks = context.tasks, mirror](const proto::Msg& m) {
     tasks.start([mirror, sizes = m.Text, versions = m.M](std::stop_token) { mirror->reconcile(sizes, versions); });

@@ -1,5 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# The planner and its executor need no console link: they build for Windows too.
+# The planner and its executor need no console link.
 list(APPEND AGENTE_PORTABLE
   ${dir}/hosts_section.cpp
   ${dir}/policy_values.cpp

@@ -3,7 +3,6 @@
 #include "agente/platform/sessions.h"
 #include "base/log.h"
 #include "base/utf8.h"
-#include "proto/block.h"
 
 namespace tavelo::agente::features::upkeep {
 
@@ -29,9 +28,7 @@ bool recheckAdmin(Service& service) {
   });
   if (!changed) return false;
   logging::logf("usuario %s: administrador agora %s", escapeForLog(known.user, 80).c_str(), fresh->admin ? "sim" : "nao");
-  proto::BlockState state{.user = known.user, .userIsAdmin = fresh->admin, .windowsEdition = service.windowsEdition()};
-  service.commands().fillState(state);
-  service.sendJSON(proto::toStateMsg(state));
+  service.sendSessionReport(known.user, fresh->admin);
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace tavelo::agente::features::upkeep {
 
+// "-limpar-travas": the uninstaller's undo of every lock.
+void registerRoles(RoleTable& roles);
 void registerService(ServiceContext& context, protections::LargeDownloadSwitch largeDownloads);
 // Explorer started when missing and restarted on the service's word; hidden desktop icons shown.
 void registerSession(SessionContext& context);

@@ -20,13 +20,13 @@ TEST(Helper, RunsEveryHandlerOfAMessageInRegistrationOrder) {
   helper.onCommand("closewin", [&](const proto::Msg&) { seen.push_back("notices"); });
   helper.onCommand("closewin", [&](const proto::Msg&) { seen.push_back("windows"); });
   helper.onMessage("key", [&](const proto::Msg& m) { seen.push_back("key " + m.Text); });
-  helper.onBinary(3, [&](std::string_view data) { seen.push_back("binary " + std::string(data)); });
+  helper.onBinary(proto::BinKind::fileChunk, [&](std::string_view data) { seen.push_back("binary " + std::string(data)); });
 
-  helper.handleFrame({static_cast<char>(ipc::Kind::json), R"({"t":"cmd","c":"closewin"})"});
-  helper.handleFrame({static_cast<char>(ipc::Kind::json), R"({"t":"key","text":"a"})"});
-  helper.handleFrame({static_cast<char>(ipc::Kind::json), R"({"t":"cmd","c":"nada"})"});
-  helper.handleFrame({static_cast<char>(ipc::Kind::binary), std::string("\x03" "chunk", 6)});
-  helper.handleFrame({static_cast<char>(ipc::Kind::binary), std::string("\x04" "x", 2)});
+  helper.handleFrame({ipc::Kind::json, R"({"t":"cmd","c":"closewin"})"});
+  helper.handleFrame({ipc::Kind::json, R"({"t":"key","text":"a"})"});
+  helper.handleFrame({ipc::Kind::json, R"({"t":"cmd","c":"nada"})"});
+  helper.handleFrame({ipc::Kind::binary, std::string("\x03" "chunk", 6)});
+  helper.handleFrame({ipc::Kind::binary, std::string("\x04" "x", 2)});
   EXPECT_EQ(seen, (std::vector<std::string>{"notices", "windows", "key a", "binary chunk"}));
 }
 
@@ -35,9 +35,9 @@ TEST(Helper, FollowsTheConsoleLinkTheServiceReports) {
   auto owned = sim::makeSimPlatform(dir.path());
   Helper helper(owned->platform(), std::make_shared<ipc::Conn>(ipc::Socket{}));
   EXPECT_FALSE(helper.serviceConnected());
-  helper.handleFrame({static_cast<char>(ipc::Kind::json), R"({"t":"conn","b":true})"});
+  helper.handleFrame({ipc::Kind::json, R"({"t":"conn","b":true})"});
   EXPECT_TRUE(helper.serviceConnected());
-  helper.handleFrame({static_cast<char>(ipc::Kind::json), R"({"t":"conn"})"});
+  helper.handleFrame({ipc::Kind::json, R"({"t":"conn"})"});
   EXPECT_FALSE(helper.serviceConnected());
 }
 

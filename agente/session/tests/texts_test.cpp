@@ -21,11 +21,12 @@ TEST(Texts, TheConfigurationChoosesTheLanguage) {
   for (const auto& c : cases) EXPECT_EQ(languageOfConfig(c.cfg), c.expected) << c.cfg;
 }
 
-TEST(Texts, EachLanguageHasItsOwnTextsAndFillsTheMinutes) {
-  EXPECT_EQ(textOf(TextKey::identTitle, Language::spanish), "Identifícate");
-  EXPECT_EQ(textOf(TextKey::noConnection, Language::english), "No connection to the teacher");
-  EXPECT_EQ(textWith(TextKey::usbReleasedText, Language::portuguese, "15"),
-            "Por 15 minutos. Se já estiver conectado, retire e coloque de novo.");
+TEST(Texts, TheLanguageChoosesTheTextAndTheValueFillsItsPlace) {
+  constexpr Text kMinutes{"Por %s minutos", "Por %s minutos.", "For %s minutes"};
+  EXPECT_EQ(textOf(kMinutes, Language::spanish), "Por %s minutos.");
+  EXPECT_EQ(textWith(kMinutes, Language::english, "15"), "For 15 minutes");
+  constexpr Text kPlain{"Fechar", "Cerrar", "Close"};
+  EXPECT_EQ(textWith(kPlain, Language::portuguese, "15"), "Fechar");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void Deliveries::registerWith(AgentHub& hub) {
              kUploadBeginCap);
   hub.onText(std::string(proto::kUploadEndType),
              [this](Agent& a, AgentState& s, const proto::Msg&, const LinkInfo& l) { end(a, s, l); });
-  hub.onBinary(static_cast<std::uint8_t>(proto::BinKind::deliveryChunk),
+  hub.onBinary(proto::BinKind::deliveryChunk,
                [this](Agent& a, std::string_view bytes, const LinkInfo&) { chunk(a, bytes); }, proto::kChunkMessageCap);
   hub.onDisconnect([](AgentState& s) { endOpen(s.slot<UploadSlot>()); });
 }

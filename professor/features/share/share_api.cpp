@@ -43,7 +43,7 @@ net::HttpResponse apiShare(const net::HttpRequest& request, const Registry& regi
   const auto message = windowFrameMessage(request.body);
   int written = 0;
   for (const AgentPtr& agent : withoutRepeats(targets(registry, ids, {})))
-    if (agent->sendShareFrame(message)) ++written;
+    if (agent->sendIfIdle(message)) ++written;
   return net::HttpResponse::text(200, std::to_string(written));
 }
 

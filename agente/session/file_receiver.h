@@ -1,7 +1,8 @@
 #pragma once
-// The one file arriving from the console at a time: "filebegin" opens a partial file in the
-// folder, the chunks are appended, "fileend" moves it to a free name. A failed write, a lost
-// connection or a newer "filebegin" ends it with the partial file removed, and the student is told.
+// One destination of the console's files (IncomingFiles routes each file to one): begin opens a
+// partial file in the folder, the chunks are appended, end moves it to a free name and reports
+// the outcome through the notices. A failed write, a lost connection or a newer file ends it with
+// the partial file removed, and the student is told.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavelo::agente::features::files {
+namespace tavelo::agente {
 
 // How the student hears about it; set by the session, which owns the toast. Any may be empty.
 struct ReceiveNotices {
@@ -46,6 +47,8 @@ class FileReceiver {
   std::optional<std::filesystem::path> end();
   // The console went away: an open file is given up.
   void connectionLost();
+  // A newer file for another destination came: an open file is given up.
+  void abort();
 
  private:
   struct Open {
@@ -68,4 +71,4 @@ class FileReceiver {
   std::optional<Open> open_;
 };
 
-}  // namespace tavelo::agente::features::files
+}  // namespace tavelo::agente

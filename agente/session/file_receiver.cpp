@@ -1,4 +1,4 @@
-#include "agente/features/files/file_receiver.h"
+#include "agente/session/file_receiver.h"
 
 #include "base/file_names.h"
 #include "base/files.h"
@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tavelo::agente::features::files {
+namespace tavelo::agente {
 
 namespace {
 
@@ -139,6 +139,13 @@ std::optional<fs::path> FileReceiver::place(const fs::path& part, const std::str
   return moveToFreeName(part, folder_, name, ec);
 }
 
+void FileReceiver::abort() {
+  std::unique_lock lock(mu_);
+  if (!dropLocked()) return;
+  lock.unlock();
+  interrupted();
+}
+
 void FileReceiver::connectionLost() {
   std::unique_lock lock(mu_);
   if (!dropLocked()) return;
@@ -147,4 +154,4 @@ void FileReceiver::connectionLost() {
   interrupted();
 }
 
-}  // namespace tavelo::agente::features::files
+}  // namespace tavelo::agente

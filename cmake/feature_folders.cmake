@@ -1,0 +1,32 @@
+# The capability folders of one program, found the same way on both sides: THE list in the
+# folder's features.cpp names them, in its order, and configuring fails when a named folder has no
+# sources.cmake or a folder with a sources.cmake is not named. `capture` is a regular expression
+# whose first group is the capability's name in a registration line of features.cpp; with
+# CAMEL_CASE the name is written like "ReleasePassword" and becomes the folder "release_password".
+function(tavelo_feature_folders out dir capture)
+  cmake_parse_arguments(ARG "CAMEL_CASE" "" "" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/features.cpp)
+  file(STRINGS ${dir}/features.cpp lines REGEX "${capture}")
+  set(folders)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${capture}" ignored "${line}")
+    set(name "${CMAKE_MATCH_1}")
+    if(ARG_CAMEL_CASE)
+      string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" name "${name}")
+      string(TOLOWER "${name}" name)
+    endif()
+    if(NOT EXISTS ${dir}/${name}/sources.cmake)
+      message(FATAL_ERROR "${dir}/features.cpp registers ${name}, but ${name}/sources.cmake is missing")
+    endif()
+    list(APPEND folders ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  file(GLOB present CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*/sources.cmake)
+  foreach(file IN LISTS present)
+    get_filename_component(name ${file} DIRECTORY)
+    if(NOT name IN_LIST folders)
+      message(FATAL_ERROR "${dir}/${name} has a sources.cmake, but features.cpp does not register it")
+    endif()
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
