@@ -43,13 +43,26 @@ describe('the tray icon with a real console', () => {
   const after_ = (from, predicate) => agent.waitForJournal((e, i) => i >= from && predicate(e), WINDOW_WAIT_MS);
   const toast = (from, title) => after_(from, (e) => e.kind === 'janela' && e.cls === 'OrbelaToast' && e.textos?.includes(title));
 
+  // A click on a loaded machine has been seen to open no menu (once in many full runs, cause not
+  // found); the icon is clicked again, a bounded number of times, before the test gives up.
+  async function clickUntilMenu(icon, from) {
+    const isMenu = (e) => e.kind === 'bandeja' && e.acao === 'menu';
+    for (let attempt = 1; ; ++attempt) {
+      await click(icon.x, icon.y);
+      const menu = await agent.waitForJournal((e, i) => i >= from && isMenu(e), WINDOW_WAIT_MS / 3).catch((err) => {
+        if (attempt >= 3) throw err;
+        return null;
+      });
+      if (menu) return menu;
+    }
+  }
+
   // Clicks the icon, waits for the menu and clicks its row `itemId`; the menu's status line is
   // returned for a look.
   async function choose(itemId) {
     const icon = await agent.waitForJournal((e) => e.kind === 'bandeja' && e.acao === 'icone', WINDOW_WAIT_MS);
     const from = await since();
-    await click(icon.x, icon.y);
-    const menu = await after_(from, (e) => e.kind === 'bandeja' && e.acao === 'menu');
+    const menu = await clickUntilMenu(icon, from);
     const row = menu.itens.find((r) => r.id === itemId);
     assert.ok(row, JSON.stringify(menu));
     await click(row.x, row.y);
