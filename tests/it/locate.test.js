@@ -33,7 +33,7 @@ if (!INSIDE) {
   const probe = spawnSync('unshare', ['-n', '-m', 'true'], { stdio: 'ignore' });
   describe('locating the console (in a network namespace of its own)', () => {
     it('runs the search tests inside the namespace', { skip: probe.status === 0 ? false : 'unshare -n -m is not allowed here' }, () => {
-      const run = spawnSync('unshare', ['-n', '-m', process.execPath, '--test', '--test-reporter=spec', __filename], {
+      const run = spawnSync('unshare', ['-n', '-m', process.execPath, '--test', '--test-reporter=tap', __filename], {
         env: innerEnv(), encoding: 'utf8', timeout: RUN_LIMIT_MS,
       });
       assert.equal(run.status, 0, `${run.stdout}\n${run.stderr}`);

@@ -51,14 +51,14 @@ function innerEnv() {
 if (!INSIDE) {
   const probe = spawnSync('unshare', ['-n', 'true'], { stdio: 'ignore' });
   it('installs a classroom under Wine (in a network namespace of its own)', { skip: probe.status === 0 ? false : 'unshare -n is not allowed here', timeout: RUN_LIMIT_MS }, (t) => {
-    const run = spawnSync('unshare', ['-n', process.execPath, '--test', '--test-reporter=spec', __filename], {
+    const run = spawnSync('unshare', ['-n', process.execPath, '--test', '--test-reporter=tap', __filename], {
       env: innerEnv(), encoding: 'utf8', timeout: RUN_LIMIT_MS,
     });
-    // On failure, the inner run's own summary of what failed, first: a shortened log still shows it.
-    const failed = run.stdout.slice(Math.max(0, run.stdout.indexOf('✖ failing tests')));
+    // On failure, the inner run from its first failing test on: a shortened log still shows it.
+    const failed = run.stdout.slice(Math.max(0, run.stdout.search(/^\s*not ok /m)));
     assert.equal(run.status, 0, `${failed}\n${run.stderr}`);
     assert.match(run.stdout, /uninstaller stops the service/, 'the inner tests ran');
-    for (const line of run.stdout.split('\n').filter((l) => /^\s*✔/.test(l))) t.diagnostic(line.trim());
+    for (const line of run.stdout.split('\n').filter((l) => /^\s+ok \d+ - /.test(l))) t.diagnostic(line.trim());
   });
 } else {
   // The namespace's network: loopback and one private address, as a school network gives one.
