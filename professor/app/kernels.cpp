@@ -16,6 +16,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       panel(options.panelAddress),
       usage(dataDir / data_names::kUsage),
       commands(registry, usage),
+      cards(registry),
       package(dataDir, os) {
   panel.route("/", 0, panelPage);
   panel.route("/i18n.js", 0, translationScript);
