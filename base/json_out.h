@@ -16,7 +16,14 @@ namespace tavelo {
 class JsonObjectOut {
  public:
   explicit JsonObjectOut(std::string& out) : out_(out) { out_ += '{'; }
-  ~JsonObjectOut() { out_ += '}'; }
+  // Goes on with members of an object whose text before `out`'s end has members already (and
+  // that something else closes): no braces, and a comma before the first member.
+  struct Continued {};
+  static constexpr Continued continued{};
+  JsonObjectOut(std::string& out, Continued) : out_(out), first_(false), closes_(false) {}
+  ~JsonObjectOut() {
+    if (closes_) out_ += '}';
+  }
   JsonObjectOut(const JsonObjectOut&) = delete;
   JsonObjectOut& operator=(const JsonObjectOut&) = delete;
 
@@ -83,6 +90,7 @@ class JsonObjectOut {
  private:
   std::string& out_;
   bool first_ = true;
+  bool closes_ = true;
 };
 
 }  // namespace tavelo

@@ -1,5 +1,6 @@
 // Micro-benchmarks of the console's hot paths under a school's worth of notebooks: a frame
-// arriving from a notebook, the panel's notebook list, and a command to every notebook.
+// arriving from a notebook, the panel's notebook list (asked again at once, and a second of
+// frames later), and a command to every notebook.
 // Run: build/bench/console_hot_paths
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,29 @@ void apiAgents(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(apiAgents)->Arg(40)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The list as a panel tab asks for it, once a second: meanwhile every notebook sent a thumbnail and
+// a heartbeat, handled on another thread as on the console's I/O threads, so the records come
+// from another core's cache and the list's own data has been pushed out by the frames' bytes.
+void apiAgentsASecondLater(benchmark::State& state) {
+  School school(static_cast<int>(state.range(0)));
+  const std::string frame = frameMessage(30 * 1024);
+  const std::string heartbeat = R"({"t":"hb"})";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::thread([&] {
+      for (auto& link : school.links) {
+        std::string frameRead = frame, heartbeatRead = heartbeat;  // the listener's read buffers
+        link->onMessage(frameRead, net::MessageKind::binary);
+        link->onMessage(heartbeatRead, net::MessageKind::text);
+      }
+    }).join();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(school.console.panel.handle(school.agentsRequest));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(apiAgentsASecondLater)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // A notice to every notebook, through the panel's command route: parse, count, encode, queue to
 // every writer, then the job that starts their writes (the stand-in connections complete each at once).

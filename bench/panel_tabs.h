@@ -26,14 +26,16 @@ class PanelTabs {
   PanelTabs(const PanelTabs&) = delete;
   PanelTabs& operator=(const PanelTabs&) = delete;
 
-  // Polls until stop() or until `limit` has passed.
-  void start(std::chrono::seconds limit);
+  // Polls until stop() or until `limit` has passed; the response times are those of the requests
+  // sent from `countFrom` on (by default all), the failures those of every request.
+  void start(std::chrono::seconds limit, std::chrono::steady_clock::time_point countFrom = {});
   void stop();
   // Every tab's figures together; call after stop().
   PanelFigures figures() const;
 
  private:
-  void pollLoop(PanelFigures& out, std::chrono::steady_clock::time_point hardStop);
+  void pollLoop(PanelFigures& out, std::chrono::steady_clock::time_point hardStop,
+                std::chrono::steady_clock::time_point countFrom);
   bool pause(std::chrono::steady_clock::time_point until);
 
   const PanelAccess panel_;

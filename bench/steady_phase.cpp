@@ -35,12 +35,16 @@ TargetFigures runSteadyPhase(Fleet& fleet, pid_t pid, std::int64_t idleRssKb, co
   f.connected = fleet.connectAll(kSteadyPhase);
   f.connectSeconds = std::chrono::duration<double>(Clock::now() - connectStart).count();
 
-  fleet.startStreaming(std::chrono::seconds(options.warmup + options.seconds) + kStreamingSlack);
-  sleepUnlessStopped(std::chrono::seconds(options.warmup));
+  const std::chrono::seconds warmup(options.warmup), window(options.seconds);
+  fleet.startStreaming(warmup + window + kStreamingSlack);
+  // The tabs open with the streaming and count from the window on, as the frames do: the window
+  // sees a panel that has been open a while (its first list writes every card, later ones only
+  // what changed).
+  if (tabs) tabs->start(warmup + window + kStreamingSlack, Clock::now() + warmup);
+  sleepUnlessStopped(warmup);
   PauseWatch pauses;
   const Snapshot begin = snapshot(fleet, pid);
-  pauses.start(std::chrono::seconds(options.seconds) + kStreamingSlack);
-  if (tabs) tabs->start(std::chrono::seconds(options.seconds) + kStreamingSlack);
+  pauses.start(window + kStreamingSlack);
   sleepUnlessStopped(std::chrono::seconds(options.seconds));
   const Snapshot end = snapshot(fleet, pid);
   f.machinePauses = pauses.stop();

@@ -16,6 +16,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       panel(options.panelAddress),
       usage(dataDir / data_names::kUsage),
       commands(registry, usage, post),
+      cards(registry),
       package(dataDir, os) {
   // The console's identity (pairing token, TLS key) and the notebooks' configuration, which
   // carries the token.

@@ -73,7 +73,7 @@ class AgentHub::Link : public net::WsSession {
 
 AgentHub::AgentHub(std::string token, Registry& registry, KnownMachines& machines, Poster post)
     : token_(std::move(token)), registry_(registry), machines_(machines), post_(std::move(post)) {
-  onText("hb", [](Agent&, AgentState&, const proto::Msg&, const LinkInfo&) {});  // only keeps lastSeen fresh
+  text_["hb"];  // a type without handlers: it only keeps lastSeen fresh
 }
 
 void AgentHub::onText(const std::string& type, TextHandler handler, std::size_t cap) {
@@ -183,9 +183,13 @@ bool AgentHub::dispatchText(Agent& agent, std::string_view text, const LinkInfo&
   auto route = text_.find(msg->T);
   const std::size_t cap = route == text_.end() ? kTextCap : route->second.cap;
   if (text.size() > cap) return refuseOversized(link, msg->T, text.size());
+  if (route == text_.end() || route->second.handlers.empty()) {
+    // Only the time of the last message changes, which the card writes on every request.
+    agent.withLiveChange([](AgentState& s) { s.lastSeen = Clock::now(); });
+    return true;
+  }
   agent.with([&](AgentState& s) {
     s.lastSeen = Clock::now();
-    if (route == text_.end()) return;
     for (const TextHandler& handler : route->second.handlers) handler(agent, s, *msg, link);
   });
   return true;

@@ -9,7 +9,7 @@ namespace tavelo::professor {
 std::string formatMachines(const std::vector<AgentPtr>& agents) {
   json::OrderedJson doc = json::OrderedJson::object();
   for (const AgentPtr& agent : agents) {
-    agent->with([&](AgentState& s) {
+    agent->with([&](const AgentState& s) {
       json::OrderedJson macs = s.info.Macs.empty() ? json::OrderedJson(nullptr) : json::OrderedJson(s.info.Macs);
       doc[agent->id()] = {{"host", s.info.Host},
                           {"via", s.info.Via},

@@ -1,5 +1,8 @@
 #include "professor/link/registry.h"
 
+#include <atomic>
+#include <stdexcept>
+
 #include "base/utf8.h"
 #include "professor/link/file_transfer.h"
 
@@ -27,6 +30,29 @@ const std::error_category& sendCategory() {
 }
 
 std::error_code make_error_code(SendError e) { return {static_cast<int>(e), sendCategory()}; }
+
+std::uint64_t nextRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+constexpr std::size_t kStampBlock = 256;  // stamps per block: 8 KiB
+}  // namespace
+
+void Agent::publish() {
+  if (!stamp_) return;
+  for (std::size_t i = 0; i < stampValues_->size(); ++i)
+    stamp_->values[i].store((*stampValues_)[i](state_), std::memory_order_relaxed);
+  stamp_->revision.store(revision_, std::memory_order_release);
+}
+
+void Agent::setStamp(StateStamp* stamp, const std::vector<StampValue>* values) {
+  std::lock_guard lock(mu_);
+  stamp_ = stamp;
+  stampValues_ = values;
+  publish();
+}
 
 std::shared_ptr<net::WsConnection> Agent::currentConn() {
   std::lock_guard lock(mu_);
@@ -92,6 +118,44 @@ bool Agent::sendIfIdle(std::shared_ptr<const std::string> message, net::MessageK
   return writer && writer->sendIfIdle(std::move(message), kind);
 }
 
+Registry::~Registry() {
+  // Records may outlive the registry (a connection still holds one): they keep no stamp of it.
+  for (auto& [id, agent] : agents_) agent->setStamp(nullptr, nullptr);
+}
+
+std::size_t Registry::addStampValue(StampValue value) {
+  std::unique_lock lock(mu_);
+  if (!agents_.empty() || stampValues_.size() == kStampValues) throw std::logic_error("stamp values are set at start-up");
+  stampValues_.push_back(std::move(value));
+  return stampValues_.size() - 1;
+}
+
+void Registry::admit(Agent& agent) {
+  StateStamp* stamp = nullptr;
+  if (!freeStamps_.empty()) {
+    stamp = freeStamps_.back();
+    freeStamps_.pop_back();
+  } else {
+    if (stampBlocks_.empty() || stampsUsed_ == kStampBlock) {
+      stampBlocks_.push_back(std::make_unique<StateStamp[]>(kStampBlock));
+      stampsUsed_ = 0;
+    }
+    stamp = &stampBlocks_.back()[stampsUsed_++];
+  }
+  agent.setStamp(stamp, &stampValues_);
+  membership_.changed();
+}
+
+void Registry::release(Agent& agent) {
+  StateStamp* stamp = nullptr;
+  {
+    std::lock_guard lock(agent.mu_);
+    stamp = std::exchange(agent.stamp_, nullptr);
+  }
+  if (stamp) freeStamps_.push_back(stamp);
+  membership_.changed();
+}
+
 AgentPtr Registry::find(const std::string& id) const {
   std::shared_lock lock(mu_);
   auto it = agents_.find(id);
@@ -102,18 +166,26 @@ AgentPtr Registry::findOrCreate(const std::string& id) {
   if (auto existing = find(id)) return existing;
   std::unique_lock lock(mu_);
   auto [it, inserted] = agents_.try_emplace(id, nullptr);
-  if (inserted) it->second = std::make_shared<Agent>(id);
+  if (inserted) {
+    it->second = std::make_shared<Agent>(id);
+    admit(*it->second);
+  }
   return it->second;
 }
 
 void Registry::insert(AgentPtr agent) {
   std::unique_lock lock(mu_);
-  agents_.try_emplace(agent->id(), std::move(agent));
+  auto [it, inserted] = agents_.try_emplace(agent->id(), std::move(agent));
+  if (inserted) admit(*it->second);
 }
 
 bool Registry::erase(const std::string& id) {
   std::unique_lock lock(mu_);
-  return agents_.erase(id) > 0;
+  auto it = agents_.find(id);
+  if (it == agents_.end()) return false;
+  release(*it->second);
+  agents_.erase(it);
+  return true;
 }
 
 std::size_t Registry::size() const {
@@ -135,6 +207,7 @@ AgentPtr Registry::removeLongestOffline() {
   if (oldest == agents_.end()) return nullptr;
   AgentPtr removed = std::move(oldest->second);
   agents_.erase(oldest);
+  release(*removed);
   return removed;
 }
 
@@ -143,6 +216,14 @@ std::vector<AgentPtr> Registry::all() const {
   std::vector<AgentPtr> out;
   out.reserve(agents_.size());
   for (const auto& [id, agent] : agents_) out.push_back(agent);
+  return out;
+}
+
+std::vector<Registry::Stamped> Registry::allStamped() const {
+  std::shared_lock lock(mu_);
+  std::vector<Stamped> out;
+  out.reserve(agents_.size());
+  for (const auto& [id, agent] : agents_) out.push_back({agent, agent->stamp_});  // set under this lock
   return out;
 }
 
@@ -163,6 +244,7 @@ std::pair<Registry::Removal, AgentPtr> Registry::removeUnless(const std::string&
   AgentPtr agent = it->second;
   if (agent->with(keep)) return {Removal::kept, agent};
   agents_.erase(it);
+  release(*agent);
   return {Removal::removed, agent};
 }
 

@@ -9,7 +9,7 @@
 namespace tavelo::professor {
 
 std::string ActivityRoom::nameOf(const AgentPtr& agent) const {
-  const std::string host = agent->with([](AgentState& s) { return s.info.Host; });
+  const std::string host = agent->with([](const AgentState& s) { return s.info.Host; });
   return names_.displayName(agent->id(), host);
 }
 
@@ -23,7 +23,7 @@ std::vector<NotebookRow> ActivityRoom::notebooks() const {
 std::pair<std::vector<AgentPtr>, int> ActivityRoom::currentTargets(const std::vector<std::string>& ids) const {
   std::pair<std::vector<AgentPtr>, int> result{{}, 0};
   for (const AgentPtr& agent : targets(registry_, ids, "")) {
-    const std::string version = agent->with([](AgentState& s) { return s.info.Ver; });
+    const std::string version = agent->with([](const AgentState& s) { return s.info.Ver; });
     if (version.empty() || !proto::versionAtLeast(version, proto::kActivitiesMinVersion)) ++result.second;
     else result.first.push_back(agent);
   }

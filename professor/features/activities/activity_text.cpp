@@ -35,6 +35,13 @@ bool sameLocalDay(std::time_t a, std::time_t b) {
   return x.tm_year == y.tm_year && x.tm_yday == y.tm_yday;
 }
 
+std::time_t startOfNextLocalDay(std::time_t t) {
+  std::tm day = localTime(t);
+  day.tm_mday += 1;
+  day.tm_hour = day.tm_min = day.tm_sec = 0;
+  return fromLocalTime(day);
+}
+
 bool nameSortsBefore(std::string_view a, std::string_view b) {
   const std::string x = toLower(a), y = toLower(b);
   if (allDigits(x) && allDigits(y) && x.size() != y.size()) return x.size() < y.size();

@@ -14,6 +14,8 @@ std::string cleanActivityText(std::string_view text, std::size_t maxChars);
 
 // Both moments fall on the same calendar day of this computer's time zone.
 bool sameLocalDay(std::time_t a, std::time_t b);
+// The first moment of the calendar day after `t`'s, in this computer's time zone.
+std::time_t startOfNextLocalDay(std::time_t t);
 
 // The order of notebook names in activity lists: case-insensitive; two all-digit names of
 // different lengths put the shorter first (2 before 10); otherwise byte order.

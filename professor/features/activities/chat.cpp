@@ -45,7 +45,7 @@ net::HttpResponse Chat::conversations() const {
   const std::time_t now = std::time(nullptr);
   json::OrderedJson rows = json::OrderedJson::array();
   for (const NotebookRow& row : room_.notebooks()) {
-    auto last = row.agent->with([](AgentState& s) -> std::optional<std::pair<ChatLine, int>> {
+    auto last = row.agent->with([](const AgentState& s) -> std::optional<std::pair<ChatLine, int>> {
       const ChatSlot& chat = s.slot<ChatSlot>();
       if (chat.lines.empty()) return std::nullopt;
       return std::pair{chat.lines.back(), chat.unread};

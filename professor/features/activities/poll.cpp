@@ -97,7 +97,7 @@ net::HttpResponse Polls::results() const {
   std::vector<int> votes(state.poll.options.size(), 0);
   json::OrderedJson answers = json::OrderedJson::array(), missing = json::OrderedJson::array();
   for (const NotebookRow& row : room_.notebooks()) {
-    const PollSlot slot = row.agent->with([](AgentState& s) { return s.slot<PollSlot>(); });
+    const PollSlot slot = row.agent->with([](const AgentState& s) { return s.slot<PollSlot>(); });
     auto ident = rollCall_.today(row.id, now);
     const std::string who = ident ? ident->name + " (" + row.name + ")" : row.name;
     if (slot.pollId == state.poll.id && slot.choice >= 0 && slot.choice < static_cast<std::int64_t>(votes.size())) {

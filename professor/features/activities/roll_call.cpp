@@ -20,8 +20,11 @@ void RollCall::load() {
   auto text = readFile(saver_.file(), kMaxFileBytes);
   if (!text) return;
   auto entries = parseRollCall(*text, std::time(nullptr));
-  std::lock_guard lock(mu_);
-  entries_ = std::move(entries);
+  {
+    std::lock_guard lock(mu_);
+    entries_ = std::move(entries);
+  }
+  revision_.changed();
 }
 
 void RollCall::answer(const std::string& id, const proto::RollCallAnswer& answer, std::time_t now,
@@ -34,6 +37,7 @@ void RollCall::answer(const std::string& id, const proto::RollCallAnswer& answer
     std::lock_guard lock(mu_);
     entries_[id] = {std::move(name), std::move(group), now};
   }
+  revision_.changed();
   saver_.requestSave();
 }
 
@@ -60,7 +64,7 @@ net::HttpResponse RollCall::list() const {
   const std::time_t now = std::time(nullptr);
   json::OrderedJson items = json::OrderedJson::array();
   for (const NotebookRow& row : room_.notebooks()) {
-    const bool online = row.agent->with([](AgentState& s) { return s.conn != nullptr; });
+    const bool online = row.agent->with([](const AgentState& s) { return s.conn != nullptr; });
     auto entry = today(row.id, now);
     if (!online && !entry) continue;
     items.push_back(json::OrderedJson{{"id", row.id},
@@ -80,6 +84,7 @@ net::HttpResponse RollCall::end() {
     std::lock_guard lock(mu_);
     entries_.clear();
   }
+  revision_.changed();
   saver_.requestSave();  // the empty snapshot removes the file
   logging::logf("chamada encerrada");
   return okReply();

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "base/revision.h"
+
 #include "net/http_server.h"
 #include "professor/features/activities/activity_room.h"
 #include "professor/features/activities/awaited_answers.h"
@@ -37,6 +39,8 @@ class RollCall {
               AwaitedAnswers::Clock::time_point steadyNow = AwaitedAnswers::Clock::now());
   // The notebook's answer when it arrived on the day of `now`.
   std::optional<RollCallEntry> today(const std::string& id, std::time_t now) const;
+  // Moves with every change of the answers (see base/revision.h).
+  std::uint64_t revision() const { return revision_.current(); }
   net::HttpResponse api(const net::HttpRequest& request);
 
  private:
@@ -47,6 +51,7 @@ class RollCall {
   const ActivityRoom& room_;
   mutable std::mutex mu_;  // a leaf: taken under record locks, nothing taken under it
   std::map<std::string, RollCallEntry> entries_;
+  Revision revision_;
   AwaitedAnswers awaited_{kAnswerWindow, "chamada"};
   SnapshotSaver saver_;
 };

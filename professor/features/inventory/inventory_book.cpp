@@ -57,7 +57,7 @@ net::HttpResponse InventoryBook::list() const {
       if (it == entries_.end()) continue;
       entry = it->second;
     }
-    const bool online = row.agent->with([](AgentState& s) { return s.conn != nullptr; });
+    const bool online = row.agent->with([](const AgentState& s) { return s.conn != nullptr; });
     auto ident = rollCall_.today(row.id, now);
     if (!first) out += ',';
     first = false;

@@ -13,6 +13,7 @@ void DisplayNames::load() {
   std::lock_guard lock(mu_);
   for (auto it = doc->begin(); it != doc->end(); ++it)
     if (it->is_string()) names_[it.key()] = it->get<std::string>();
+  revision_.changed();
 }
 
 void DisplayNames::save() {
@@ -37,11 +38,13 @@ void DisplayNames::set(const std::string& id, const std::string& name) {
     names_.erase(id);
   else
     names_[id] = name;
+  revision_.changed();
 }
 
 void DisplayNames::erase(const std::string& id) {
   std::lock_guard lock(mu_);
   names_.erase(id);
+  revision_.changed();
 }
 
 }  // namespace tavelo::professor

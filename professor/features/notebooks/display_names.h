@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/revision.h"
+
 namespace tavelo::professor {
 
 class DisplayNames {
@@ -17,11 +19,14 @@ class DisplayNames {
   std::string displayName(const std::string& id, const std::string& fallback) const;
   void set(const std::string& id, const std::string& name);  // an empty name removes it
   void erase(const std::string& id);
+  // Moves with every change of the names (see base/revision.h).
+  std::uint64_t revision() const { return revision_.current(); }
 
  private:
   std::filesystem::path file_;
   mutable std::mutex mu_;
   std::map<std::string, std::string> names_;
+  Revision revision_;
   std::mutex saveMu_;
 };
 

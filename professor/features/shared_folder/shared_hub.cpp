@@ -127,7 +127,7 @@ void SharedHub::onConnected(const AgentPtr& agent) {
 std::vector<AgentPtr> SharedHub::connected() const {
   std::vector<AgentPtr> out;
   for (const AgentPtr& agent : registry_.all())
-    if (agent->with([](AgentState& s) { return s.conn != nullptr; })) out.push_back(agent);
+    if (agent->with([](const AgentState& s) { return s.conn != nullptr; })) out.push_back(agent);
   return out;
 }
 

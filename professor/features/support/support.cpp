@@ -39,7 +39,7 @@ class ReportBuilder {
     facts.timeZone = region.timeZone;
     LogSecrets secrets = consoleSecrets();
     for (const AgentPtr& agent : registry_.all()) {
-      agent->with([&](AgentState& s) {
+      agent->with([&](const AgentState& s) {
         facts.notebooks.push_back({s.info.Ver, s.info.Via, s.info.Ed, s.conn != nullptr});
         if (!s.info.User.empty()) secrets.userNames.push_back(s.info.User);
       });
