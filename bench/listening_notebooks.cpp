@@ -28,9 +28,10 @@ void ListeningNotebooks::readAll(net::WsClientConnection& conn) {
     const auto now = Clock::now();
     std::lock_guard lock(mu_);
     if (marker_.empty() || payload.find(marker_) == std::string::npos) continue;
-    ++arrived_;
     lastArrival_ = now;
-    changed_.notify_all();
+    // Only the last arrival wakes the waiter: a wake-up per notebook would load the very threads
+    // whose arrivals are being timed.
+    if (++arrived_ == connected()) changed_.notify_all();
   }
 }
 

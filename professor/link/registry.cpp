@@ -1,6 +1,5 @@
 #include "professor/link/registry.h"
 
-#include <atomic>
 #include <stdexcept>
 
 #include "base/utf8.h"
@@ -31,28 +30,9 @@ const std::error_category& sendCategory() {
 
 std::error_code make_error_code(SendError e) { return {static_cast<int>(e), sendCategory()}; }
 
-std::uint64_t nextRevision() {
-  static std::atomic<std::uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 namespace {
 constexpr std::size_t kStampBlock = 256;  // stamps per block: 8 KiB
 }  // namespace
-
-void Agent::publish() {
-  if (!stamp_) return;
-  for (std::size_t i = 0; i < stampValues_->size(); ++i)
-    stamp_->values[i].store((*stampValues_)[i](state_), std::memory_order_relaxed);
-  stamp_->revision.store(revision_, std::memory_order_release);
-}
-
-void Agent::setStamp(StateStamp* stamp, const std::vector<StampValue>* values) {
-  std::lock_guard lock(mu_);
-  stamp_ = stamp;
-  stampValues_ = values;
-  publish();
-}
 
 std::shared_ptr<net::WsConnection> Agent::currentConn() {
   std::lock_guard lock(mu_);

@@ -1,4 +1,5 @@
 target_sources(professor_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/agent_stamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bounded_poster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/delayed_jobs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_transfer.cpp
