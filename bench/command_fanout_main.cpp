@@ -35,6 +35,9 @@ constexpr const char* kProgram = "command_fanout";
 constexpr int kClassroom = 40;
 constexpr std::chrono::milliseconds kArrivalLimit{10000};
 constexpr std::chrono::milliseconds kBetweenRounds{100};
+// The notebooks' side reads with more I/O threads than the console writes with (2): with as few,
+// decrypting 500 arrivals took longer than sending them, and the bench timed its own reading.
+constexpr int kReaderIoThreads = 6;
 
 struct Options {
   int notebooks = 500;
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
   auto sink = console ? launchSinkBeside(*console, o.sink, dir.path(), "[]", "-", error) : nullptr;
   if (!sink) return std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str()), 1;
   std::printf("command to every notebook: %d rounds per room; load %s\n", o.rounds, loadAverage().c_str());
-  net::Runtime runtime(2, 1);
+  net::Runtime runtime(kReaderIoThreads, 1);
   const Target toConsole{console->agentPort(), console->token()};
   const int classroom = std::min(kClassroom, o.notebooks);
   const Timings small = measure(runtime, "console, " + std::to_string(classroom) + " notebooks", toConsole,

@@ -14,7 +14,7 @@ Kernels::Kernels(Options options_, std::filesystem::path dataDir_, ConsoleOs& os
       machines(dataDir / data_names::kKnownMachines, registry, post),
       hub("", registry, machines, post),
       panel(options.panelAddress),
-      usage(dataDir / data_names::kUsage),
+      usage(dataDir / data_names::kUsage, post),
       commands(registry, usage, post),
       cards(registry),
       package(dataDir, os) {

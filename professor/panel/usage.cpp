@@ -41,7 +41,7 @@ void UsageStore::count(std::string_view name) {
     if (it == counts_.end()) it = counts_.emplace(std::string(name), 0).first;
     ++it->second;
   }
-  save();
+  changed();
 }
 
 UsageTable UsageStore::snapshot() {
@@ -61,16 +61,21 @@ void UsageStore::subtractReported(const UsageTable& reported) {
       if (it->second <= 0) counts_.erase(it);
     }
   }
-  save();
+  changed();
 }
 
-void UsageStore::save() {
+void UsageStore::changed() {
   {
     std::lock_guard lock(mu_);
     dirty_ = true;
-    if (writing_) return;  // the running writer picks this change up
+    if (writing_) return;  // the posted or running writer picks this change up
     writing_ = true;
   }
+  if (post_) return post_([this] { writeWhileChanged(); });
+  writeWhileChanged();
+}
+
+void UsageStore::writeWhileChanged() {
   for (;;) {
     std::string text;
     {

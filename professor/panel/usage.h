@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "net/http_server.h"
+#include "professor/link/poster.h"
 #include "professor/panel/router.h"
 
 namespace tavelo::professor {
@@ -18,7 +19,10 @@ using UsageTable = std::map<std::string, std::int64_t, std::less<>>;
 
 class UsageStore {
  public:
-  explicit UsageStore(std::filesystem::path file) : file_(std::move(file)) {}
+  // `post` runs the file's rewrite: a counted request (a command to the whole room) then answers,
+  // and its messages start, without waiting on the disk. Without it the rewrite runs in the call.
+  explicit UsageStore(std::filesystem::path file, Poster post = {})
+      : file_(std::move(file)), post_(std::move(post)) {}
 
   // Adds one use; an empty name does nothing.
   void count(std::string_view name);
@@ -28,14 +32,16 @@ class UsageStore {
 
  private:
   void loadOnce();  // with mu_ held
-  void save();
+  void changed();   // without mu_ held
+  void writeWhileChanged();
 
   const std::filesystem::path file_;
+  const Poster post_;
   std::mutex mu_;
   bool loaded_ = false;
   UsageTable counts_;
-  // One writer at a time, outside mu_; a change made while it writes makes it write again, so
-  // the latest table always lands last.
+  // One writer at a time, posted or running, outside mu_; a change made meanwhile makes it write
+  // again, so the latest table always lands last and a burst of counts posts one rewrite.
   bool writing_ = false;
   bool dirty_ = false;
 };

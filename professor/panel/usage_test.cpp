@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "base/files.h"
 #include "professor/panel/usage.h"
 #include "temp_dir.h"
@@ -48,6 +51,23 @@ TEST_F(UsageFixture, AReportTakesOnlyWhatItCarriedOff) {
   usage.subtractReported(usage.snapshot());
   EXPECT_TRUE(usage.snapshot().empty());
   EXPECT_EQ(onDisk(), "{}");
+}
+
+// A counted request must not wait on the disk, and a burst of counts must not queue a rewrite each.
+TEST_F(UsageFixture, ARewriteIsPostedOnceForABurstAndWritesTheLatestTable) {
+  std::vector<std::function<void()>> posted;
+  UsageStore usage(file, [&](std::function<void()> fn) { posted.push_back(std::move(fn)); });
+  usage.count("chat");
+  usage.count("chat");
+  usage.count("aviso");
+  EXPECT_EQ(onDisk(), "<none>");
+  ASSERT_EQ(posted.size(), 1u);
+  posted[0]();
+  EXPECT_EQ(onDisk(), "{\n  \"aviso\": 1,\n  \"chat\": 2\n}");
+  usage.subtractReported({{"chat", 2}});
+  ASSERT_EQ(posted.size(), 2u);  // the writer ended, so a later change posts another
+  posted[1]();
+  EXPECT_EQ(onDisk(), "{\n  \"aviso\": 1\n}");
 }
 
 TEST_F(UsageFixture, TheWrapperCountsPostsThePanelAdmits) {
