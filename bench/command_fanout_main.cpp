@@ -83,6 +83,7 @@ Timings measure(net::Runtime& runtime, const std::string& name, const Target& ta
     }
     t.answeredMs.push_back(msBetween(sent, answered));
     t.lastArrivalMs.push_back(msBetween(sent, *last));
+    room.heartbeatWhenDue();
     sleepUnlessStopped(kBetweenRounds);
   }
   return t;

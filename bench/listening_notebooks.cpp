@@ -1,6 +1,13 @@
 #include "bench/listening_notebooks.h"
 
+#include "proto/msg.h"
+
 namespace tavelo::bench {
+
+namespace {
+constexpr std::chrono::seconds kHeartbeatEvery{10};  // an agent's
+constexpr std::chrono::milliseconds kWriteLimit{5000};
+}  // namespace
 
 ListeningNotebooks::ListeningNotebooks(net::Runtime& runtime, const Target& target, int count) {
   for (int i = 0; i < count; ++i)
@@ -40,6 +47,15 @@ std::optional<ListeningNotebooks::Clock::time_point> ListeningNotebooks::waitAll
   const int all = connected();
   if (!changed_.wait_for(lock, limit, [&] { return arrived_ >= all; })) return std::nullopt;
   return lastArrival_;
+}
+
+void ListeningNotebooks::heartbeatWhenDue() {
+  if (Clock::now() - lastHeartbeat_ < kHeartbeatEvery) return;
+  proto::Msg hb;
+  hb.T = "hb";
+  const std::string text = proto::encode(hb);
+  for (const auto& conn : connections_) (void)conn->write(text, net::MessageKind::text, kWriteLimit);
+  lastHeartbeat_ = Clock::now();
 }
 
 }  // namespace tavelo::bench

@@ -32,6 +32,9 @@ class ListeningNotebooks {
   // Waits until every notebook had the round's message or `limit` passed; the moment the last
   // one did, when all did.
   std::optional<Clock::time_point> waitAllArrived(std::chrono::milliseconds limit);
+  // Every notebook says it is alive, as an agent does every 10 s, when that much time has passed
+  // since they last did: the console ends a connection that stays silent for 30 s. Between rounds.
+  void heartbeatWhenDue();
 
  private:
   void readAll(net::WsClientConnection& conn);
@@ -43,6 +46,7 @@ class ListeningNotebooks {
   std::string marker_;
   int arrived_ = 0;
   Clock::time_point lastArrival_{};
+  Clock::time_point lastHeartbeat_ = Clock::now();
 };
 
 }  // namespace tavelo::bench
