@@ -5,7 +5,8 @@
 // sink writing the same message to as many connections. Exits 1 when a round did not reach
 // every notebook.
 //
-//   command_fanout [-notebooks 500] [-rounds 30] [-settle 3] [-console <professor>] [-sink <ws_sink>]
+//   command_fanout [-notebooks 500] [-rounds 30] [-settle 3] [-server-cpus 0] [-console <professor>]
+//                  [-sink <ws_sink>]
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "base/flags.h"
 #include "bench/bounded_flag.h"
 #include "bench/console_process.h"
+#include "bench/cpu_pinning.h"
 #include "bench/listening_notebooks.h"
 #include "bench/open_files.h"
 #include "bench/proc_stats.h"
@@ -43,6 +45,7 @@ struct Options {
   int notebooks = 500;
   int rounds = 30;
   int settleSeconds = 3;
+  int serverCpus = 0;  // 0: the console and the sink run anywhere
   fs::path console, sink;
 };
 
@@ -50,6 +53,7 @@ struct Timings {
   std::string name;
   std::vector<double> answeredMs, lastArrivalMs;
   int failedRounds = 0;
+  double cpuMsPerCommand = 0;  // the answering process's, all threads, over the rounds
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -64,12 +68,14 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
 
 // Rounds of one notice each to every notebook of the room, spaced so that none overlaps the next.
 Timings measure(net::Runtime& runtime, const std::string& name, const Target& target, const PanelAccess& panel,
-                int notebooks, const Options& o) {
-  Timings t{name, {}, {}, 0};
+                pid_t server, int notebooks, const Options& o) {
+  Timings t{name, {}, {}, 0, 0};
   ListeningNotebooks room(runtime, target, notebooks);
   sleepUnlessStopped(std::chrono::seconds(o.settleSeconds));  // the console's pushes on connect
   HttpClient client(panel);
-  for (int round = 0; round < o.rounds && !stopRequested(); ++round) {
+  const auto cpuBefore = cpuSecondsOf(server);
+  int round = 0;
+  for (; round < o.rounds && !stopRequested(); ++round) {
     const std::string marker = "aviso-de-medida-" + std::to_string(round);
     room.expect(marker);
     const std::string body = R"({"t":"cmd","c":"msg","text":")" + marker + R"(","ids":[]})";
@@ -86,14 +92,18 @@ Timings measure(net::Runtime& runtime, const std::string& name, const Target& ta
     room.heartbeatWhenDue();
     sleepUnlessStopped(kBetweenRounds);
   }
+  const auto cpuAfter = cpuSecondsOf(server);
+  if (cpuBefore && cpuAfter && round > 0) t.cpuMsPerCommand = (*cpuAfter - *cpuBefore) * 1000 / round;
   return t;
 }
 
 void printTable(const Timings& classroom, const Timings& school, const Timings& sink) {
-  std::printf("\n%-34s %10s %10s %10s %10s\n", "", "answer p50", "answer p90", "last p50", "last p90");
+  std::printf("\n%-34s %10s %10s %10s %10s %12s\n", "", "answer p50", "answer p90", "last p50", "last p90",
+              "CPU/command");
   for (const Timings* t : {&classroom, &school, &sink})
-    std::printf("%-34s %8.2fms %8.2fms %8.2fms %8.2fms\n", t->name.c_str(), percentile(t->answeredMs, 0.5),
-                percentile(t->answeredMs, 0.9), percentile(t->lastArrivalMs, 0.5), percentile(t->lastArrivalMs, 0.9));
+    std::printf("%-34s %8.2fms %8.2fms %8.2fms %8.2fms %10.2fms\n", t->name.c_str(), percentile(t->answeredMs, 0.5),
+                percentile(t->answeredMs, 0.9), percentile(t->lastArrivalMs, 0.5), percentile(t->lastArrivalMs, 0.9),
+                t->cpuMsPerCommand);
   const auto ratio = [](const Timings& a, const Timings& b) {
     const double below = percentile(b.lastArrivalMs, 0.5);
     return below > 0 ? percentile(a.lastArrivalMs, 0.5) / below : 0.0;
@@ -101,20 +111,26 @@ void printTable(const Timings& classroom, const Timings& school, const Timings& 
   std::printf("\nlast notebook reached, p50: %s / %s = %.2f   %s / %s = %.2f\n", school.name.c_str(),
               classroom.name.c_str(), ratio(school, classroom), school.name.c_str(), sink.name.c_str(),
               ratio(school, sink));
+  if (sink.cpuMsPerCommand > 0)
+    std::printf("CPU per command: %s / %s = %.2f\n", school.name.c_str(), sink.name.c_str(),
+                school.cpuMsPerCommand / sink.cpuMsPerCommand);
 }
 
 Options parseOptions(int argc, char** argv) {
   Options o;
-  std::string notebooks = "500", rounds = "30", settle = "3";
+  std::string notebooks = "500", rounds = "30", settle = "3", serverCpus = "0";
   FlagSet flags(kProgram);
   const TargetPrograms programs(flags);
   flags.addString("notebooks", &notebooks, "notebooks of the large room (the classroom has 40)");
   flags.addString("rounds", &rounds, "commands timed per room");
   flags.addString("settle", &settle, "seconds between connecting and the first command");
+  flags.addString("server-cpus", &serverCpus,
+                  "processors the console and the sink run on (the first ones; the notebooks get the rest; 0: anywhere)");
   flags.parseOrExit(argc, argv);
   o.notebooks = boundedFlag(flags, kProgram, "notebooks", notebooks, 1, 2000);
   o.rounds = boundedFlag(flags, kProgram, "rounds", rounds, 1, 1000);
   o.settleSeconds = boundedFlag(flags, kProgram, "settle", settle, 0, 60);
+  o.serverCpus = boundedFlag(flags, kProgram, "server-cpus", serverCpus, 0, 64);
   o.console = programs.console();
   o.sink = programs.sink();
   return o;
@@ -131,17 +147,21 @@ int main(int argc, char** argv) {
   auto console = ConsoleProcess::launch(o.console, dir.path(), error);
   auto sink = console ? launchSinkBeside(*console, o.sink, dir.path(), "[]", "-", error) : nullptr;
   if (!sink) return std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str()), 1;
+  if (o.serverCpus > 0 && !(pinToFirstProcessors(console->pid(), o.serverCpus, error) &&
+                            pinToFirstProcessors(sink->pid(), o.serverCpus, error) &&
+                            pinSelfPastProcessors(o.serverCpus, error)))
+    return std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str()), 1;
   std::printf("command to every notebook: %d rounds per room; load %s\n", o.rounds, loadAverage().c_str());
   net::Runtime runtime(kReaderIoThreads, 1);
   const Target toConsole{console->agentPort(), console->token()};
   const int classroom = std::min(kClassroom, o.notebooks);
   const Timings small = measure(runtime, "console, " + std::to_string(classroom) + " notebooks", toConsole,
-                                console->panel(), classroom, o);
+                                console->panel(), console->pid(), classroom, o);
   const Timings large = measure(runtime, "console, " + std::to_string(o.notebooks) + " notebooks", toConsole,
-                                console->panel(), o.notebooks, o);
+                                console->panel(), console->pid(), o.notebooks, o);
   const Timings baseline = measure(runtime, "TLS sink, " + std::to_string(o.notebooks) + " connections",
                                    Target{sink->port(), "comandos"}, PanelAccess{sink->panelPort(), console->panel().key},
-                                   o.notebooks, o);
+                                   sink->pid(), o.notebooks, o);
   printTable(small, large, baseline);
   sink->stopAndCountFrames();
   console->stop();
