@@ -21,8 +21,10 @@ describe('exam mode with a real console and a real agent', () => {
   it('starts on the notebook with its follow-ups and ends by itself', async () => {
     const { professor, agent, id } = room;
     const started = Date.now();
+    // Ten one-second minutes: the first site, due 5 s in, is not skipped as an exam already over
+    // when a loaded machine runs the follow-up late (six left one second of margin).
     const res = await postJson(professor, '/api/prova', {
-      permitidos: ['https://Prova.Example/questao?id=1', 'semponto'], minutos: 6, ids: [id], fechar: true, abrir: true,
+      permitidos: ['https://Prova.Example/questao?id=1', 'semponto'], minutos: 10, ids: [id], fechar: true, abrir: true,
     });
     assert.deepEqual(JSON.parse(res.body), { enviados: 1, antigos: 0, permitidos: ['prova.example'] });
     await agent.waitForLog(/sites: modo prova, 1 endereco\(s\) liberado\(s\)/, 5000);
