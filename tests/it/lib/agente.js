@@ -3,10 +3,10 @@
 // a copy of the binary with agente.cfg beside it (the agent reads it from its executable's
 // folder), its own ProgramData, and a stand-in state folder whose host.json names the computer,
 // the account and a free loopback port for the channel to the session helper.
-const { spawn } = require('node:child_process');
 const fs = require('node:fs/promises');
 const os = require('node:os');
 const path = require('node:path');
+const { copyExecutable, spawnFreshCopy } = require('./fresh-copy');
 const { freePort } = require('./ports');
 const { signalGroup, groupRunning } = require('./process-group');
 const { waitUntil, withTimeout } = require('./wait');
@@ -27,15 +27,6 @@ function agentCfgText({ server, token, fingerprint, extraLines = [] }) {
   if (token !== undefined) lines.push(`token=${token}`);
   if (fingerprint !== undefined) lines.push(`fingerprint=${fingerprint}`);
   return [...lines, ...extraLines].map((line) => `${line}\n`).join('');
-}
-
-async function copyExecutable(from, to) {
-  try {
-    await fs.copyFile(from, to);
-  } catch (err) {
-    throw new Error(`agent binary not found at ${from} (build it or set AGENTE_BIN): ${err.message}`);
-  }
-  await fs.chmod(to, 0o755);
 }
 
 class Agente {
@@ -71,7 +62,7 @@ class Agente {
 
   async prepare(cfg, cfgMode) {
     await fs.mkdir(this.standinDir, { recursive: true });
-    await copyExecutable(agenteBinary(), this.bin);
+    await copyExecutable(agenteBinary(), this.bin, `agent binary not found at ${agenteBinary()} (build it or set AGENTE_BIN)`);
     if (cfg !== null && cfg !== undefined) {
       await fs.writeFile(path.join(this.root, 'agente.cfg'), cfg, { mode: cfgMode });
       await fs.chmod(path.join(this.root, 'agente.cfg'), cfgMode);  // exactly, whatever the umask
@@ -85,7 +76,7 @@ class Agente {
     const env = { ...process.env, ProgramData: this.programData };
     delete env.TAVELO_STANDIN;
     this.exit = null;  // a restarted agent is running again
-    this.child = spawn(this.bin, args, { cwd: this.root, env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = spawnFreshCopy(this.bin, args, { cwd: this.root, env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
     this.child.stdout.setEncoding('utf8').on('data', (chunk) => { this.output += chunk; });
     this.child.stderr.setEncoding('utf8').on('data', (chunk) => { this.output += chunk; });
     this.exited = new Promise((resolve) => {

@@ -1,8 +1,8 @@
 'use strict';
 // Runs the real console in a sandbox on loopback ports and talks to its panel over plain HTTP,
 // showing the panel key the console keeps in its data directory, as scripts do.
-const { spawn } = require('node:child_process');
 const http = require('node:http');
+const { spawnFreshCopy } = require('./fresh-copy');
 const { Sandbox } = require('./sandbox');
 const { fingerprint, loadCertificate } = require('./certs');
 const { freePort, acceptsTcp } = require('./ports');
@@ -23,7 +23,7 @@ function spawnConsole(sandbox, args, { env = {}, umask } = {}) {
   const [command, argv] = umask === undefined
     ? [program, programArgs]
     : ['/bin/sh', ['-c', 'umask "$1" && shift && exec "$@"', 'sh', umask, program, ...programArgs]];
-  const child = spawn(command, argv, { cwd: sandbox.root, env: childEnv, stdio: ['pipe', 'pipe', 'pipe'] });
+  const child = spawnFreshCopy(command, argv, { cwd: sandbox.root, env: childEnv, stdio: ['pipe', 'pipe', 'pipe'] });
   const run = { child, stdout: '', stderr: '', exit: null };
   child.stdout.setEncoding('utf8').on('data', (chunk) => { run.stdout += chunk; });
   child.stderr.setEncoding('utf8').on('data', (chunk) => { run.stderr += chunk; });

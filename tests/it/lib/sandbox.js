@@ -6,6 +6,7 @@ const fs = require('node:fs/promises');
 const os = require('node:os');
 const path = require('node:path');
 const { FakeOpener } = require('./fake-opener');
+const { copyExecutable } = require('./fresh-copy');
 
 const DEFAULT_BINARY = path.resolve(__dirname, '../../../build/professor/professor');
 
@@ -26,7 +27,7 @@ class Sandbox {
     const root = await fs.mkdtemp(path.join(os.tmpdir(), prefix));
     const sandbox = new Sandbox(root, await FakeOpener.create(path.join(root, 'bin')));
     await fs.mkdir(sandbox.dataDir);
-    await copyExecutable(professorBinary(), sandbox.bin);
+    await copyExecutable(professorBinary(), sandbox.bin, `console binary not found at ${professorBinary()} (build it or set PROFESSOR_BIN)`);
     await sandbox.seed(seed);
     return sandbox;
   }
@@ -89,17 +90,6 @@ class Sandbox {
     if (process.env.TAVELO_IT_KEEP) return;
     await fs.rm(this.root, { recursive: true, force: true });
   }
-}
-
-async function copyExecutable(from, to) {
-  let st;
-  try {
-    st = await fs.stat(from);
-  } catch (err) {
-    throw new Error(`console binary not found at ${from} (build it or set PROFESSOR_BIN): ${err.message}`);
-  }
-  await fs.copyFile(from, to);
-  await fs.chmod(to, st.mode & 0o7777);
 }
 
 // Runs `body` with a fresh sandbox and always removes it.
