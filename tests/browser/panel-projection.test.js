@@ -5,7 +5,7 @@
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const { usePanelRoom } = require('./lib/panel-room');
-const { waitUntil } = require('../it/lib/wait');
+const { waitUntil, sleep } = require('../it/lib/wait');
 const { recordCommands } = require('./lib/notebook-commands');
 
 const FAKE_CAPTURE = ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
@@ -38,6 +38,12 @@ describe('panel projection of a student screen', { timeout: 120000 }, () => {
     await page.locator('#chipShare:not([hidden])').waitFor();
 
     await room.card(shown).locator('.pick input').check();
+    // The end of the window sharing is held back a moment: the shown screen must still reach the
+    // class after it, not be closed by it.
+    await page.route('**/api/cmd', async (route) => {
+      if (route.request().postData()?.includes('"shareoff"')) await sleep(300);
+      await route.continue();
+    });
     await page.click('#t_exibir');
     await page.locator('.dialog', { hasText: 'Mostrar a tela deste aluno para a turma?' }).getByRole('button', { name: 'Mostrar' }).click();
     await page.locator('.toast', { hasText: 'Mostrando para a turma a tela' }).waitFor();
@@ -47,8 +53,9 @@ describe('panel projection of a student screen', { timeout: 120000 }, () => {
     await shown.waitForMsg((m) => m.t === 'mode' && m.m === 'live', 5000);
     await waitUntil(() => audience.received.some((e) => e.isBinary && e.kind === 5 && e.payload[0] === 0xff),
       { timeoutMs: 5000, what: 'the shown screen at the class' });
-    assert.equal(viewerCommands().at(-1), 'full');
-    assert.equal(viewerCommands()[0], 'win', 'the window sharing ran before');
+    await waitUntil(() => viewerCommands().includes('shareoff'), { timeoutMs: 5000, what: 'the window sharing ended at the class' }).catch((err) => { throw new Error(`${err.message}: ${JSON.stringify(viewerCommands())}`); });
+    assert.deepEqual(viewerCommands(), ['win', 'shareoff', 'full'], 'the window sharing ran before, and ended first');
+    await page.unroute('**/api/cmd');
   });
 
   it('stops from the banner', async () => {

@@ -15,7 +15,8 @@ async function showStudent() {
   if (!id) return toast('Escolha um notebook', { kind: 'warn', ms: 10000 });
   if (!agentById(id)?.online) return toast('O notebook está desligado', { kind: 'warn' });
   if (!await confirmBox('Mostrar a tela deste aluno para a turma?', whoIs(id), { button: 'Mostrar', icon: 'expand' })) return;
-  if (sharing()) stopShare(); // one thing is shown at a time
+  // One thing is shown at a time: the notebooks close the shared window before the screen opens.
+  if (sharing()) await stopShare();
   if (!await activityPost('/api/projetar', { id })) return;
   toast('Mostrando para a turma a tela', { kind: 'ok', text: whoIs(id) });
   refreshProjectionBanner();

@@ -141,13 +141,16 @@ function resendQuietShare(s) {
 }
 
 // Ends the sharing; `tell` closes the viewers of the notebooks it went to.
-function stopShare({ tell = true } = {}) {
+// Resolves once the notebooks were told (null when there was nothing to tell): what is shown
+// next must not reach them before this end does.
+async function stopShare({ tell = true } = {}) {
   const s = share;
-  if (!s) return;
+  if (!s) return null;
   share = null;
   s.timers.forEach(clearInterval);
   s.reader?.cancel().catch(() => {});
   s.stream.getTracks().forEach((t) => t.stop());
-  if (tell) postCmd({ t: 'cmd', c: 'shareoff', ids: s.ids });
+  const told = tell ? postCmd({ t: 'cmd', c: 'shareoff', ids: s.ids }) : null;
   updateShareUi();
+  return told;
 }
