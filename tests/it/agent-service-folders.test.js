@@ -9,7 +9,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs/promises');
 const os = require('node:os');
 const path = require('node:path');
-const { agenteBinary } = require('./lib/agente');
+const { agenteBinary, parseJournal } = require('./lib/agente');
 const { waitUntil, withTimeout } = require('./lib/wait');
 
 // A tree with the agent binary, ProgramData and a stand-in state folder outside the data folder.
@@ -36,8 +36,7 @@ function startService(tree) {
 }
 
 async function journal(tree) {
-  const text = await fs.readFile(path.join(tree.standin, 'journal.jsonl'), 'utf8').catch(() => '');
-  return text.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  return parseJournal(await fs.readFile(path.join(tree.standin, 'journal.jsonl'), 'utf8').catch(() => ''));
 }
 
 describe('the service and its data folder', () => {

@@ -29,6 +29,13 @@ function agentCfgText({ server, token, fingerprint, extraLines = [] }) {
   return [...lines, ...extraLines].map((line) => `${line}\n`).join('');
 }
 
+// The journal's objects. A line still being written (no line feed yet) is left for the next look:
+// a read can see part of a write in progress.
+function parseJournal(text) {
+  const complete = text.slice(0, text.lastIndexOf('\n') + 1);
+  return complete.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
+}
+
 class Agente {
   constructor(root, { computerName, account }) {
     this.root = root;
@@ -118,8 +125,7 @@ class Agente {
 
   // The stand-in's side-effect journal, one object per line.
   async journal() {
-    const text = (await this.readData('standin/journal.jsonl')) ?? '';
-    return text.split('\n').filter((line) => line !== '').map((line) => JSON.parse(line));
+    return parseJournal((await this.readData('standin/journal.jsonl')) ?? '');
   }
 
   async waitForJournal(predicate, timeoutMs = 8000) {
@@ -159,4 +165,4 @@ async function withAgente(options, body) {
   }
 }
 
-module.exports = { Agente, withAgente, agentCfgText, agenteBinary, HELPER_LOG };
+module.exports = { Agente, withAgente, agentCfgText, agenteBinary, HELPER_LOG, parseJournal };
