@@ -58,7 +58,14 @@ struct TestHandler : WsHandler {
       if (h.echo) {
         // A message starting with 'K' is kept as read (moved out of the read buffer); others are copied.
         std::string echoed = payload.starts_with('K') ? std::move(payload) : std::string(payload);
-        h.rt.post([c = conn, echoed = std::move(echoed), kind] { (void)c->write(echoed, kind, 2s); });
+        h.rt.post([c = conn, echoed = std::move(echoed), kind] {
+          // The client sends the next message once it has this one's echo, which may be before the
+          // write that sent it has returned on its worker: the next echo waits for that write.
+          for (int tries = 0; tries < 400; ++tries) {
+            if (c->write(echoed, kind, 2s) != std::errc::operation_in_progress) return;
+            std::this_thread::sleep_for(5ms);
+          }
+        });
       }
       return true;
     }
