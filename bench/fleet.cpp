@@ -29,12 +29,6 @@ struct Due {
   bool operator>(const Due& other) const { return at > other.at; }
 };
 
-std::string heartbeatText() {
-  proto::Msg hb;
-  hb.T = "hb";
-  return proto::encode(hb);
-}
-
 }  // namespace
 
 Fleet::Fleet(net::Runtime& runtime, Target target, FleetPlan plan, std::string thumbJpeg, std::string liveJpeg)

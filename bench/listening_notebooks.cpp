@@ -1,7 +1,5 @@
 #include "bench/listening_notebooks.h"
 
-#include "proto/msg.h"
-
 namespace tavelo::bench {
 
 namespace {
@@ -51,9 +49,7 @@ std::optional<ListeningNotebooks::Clock::time_point> ListeningNotebooks::waitAll
 
 void ListeningNotebooks::heartbeatWhenDue() {
   if (Clock::now() - lastHeartbeat_ < kHeartbeatEvery) return;
-  proto::Msg hb;
-  hb.T = "hb";
-  const std::string text = proto::encode(hb);
+  const std::string text = heartbeatText();
   for (const auto& conn : connections_) (void)conn->write(text, net::MessageKind::text, kWriteLimit);
   lastHeartbeat_ = Clock::now();
 }

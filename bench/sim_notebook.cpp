@@ -15,6 +15,12 @@ constexpr std::size_t kReadCap = 1u << 20;
 
 }  // namespace
 
+std::string heartbeatText() {
+  proto::Msg hb;
+  hb.T = "hb";
+  return proto::encode(hb);
+}
+
 proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase) {
   proto::Msg hello;
   hello.T = "hello";

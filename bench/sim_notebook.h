@@ -29,6 +29,8 @@ std::string hostName(std::uint32_t index);
 // The loopback address notebook number `index` dials from when notebooks have addresses of their
 // own: one of 127.16.0.1 … 127.16.255.250, which Linux routes to the loopback interface.
 std::string sourceAddress(std::uint32_t index);
+// The heartbeat a real agent sends every 10 s.
+std::string heartbeatText();
 // The hello a real agent sends; `phase` stands in its user name.
 proto::Msg helloOf(const std::string& id, const std::string& host, const std::string& phase);
 
